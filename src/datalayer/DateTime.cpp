@@ -1,0 +1,101 @@
+#include "DateTime.h"
+
+#include <QRegularExpression>
+#include <cmath>
+
+namespace {
+const QDate kEpoch(1899, 12, 30);
+constexpr qint64 kMsPerDay = 24LL * 60 * 60 * 1000;
+}
+
+TDateTime TDateTime::fromDate(const QDate& date)
+{
+    return TDateTime(static_cast<double>(kEpoch.daysTo(date)));
+}
+
+TDateTime TDateTime::fromDateTime(const QDateTime& dateTime)
+{
+    const double whole = static_cast<double>(kEpoch.daysTo(dateTime.date()));
+    const double fraction = static_cast<double>(dateTime.time().msecsSinceStartOfDay()) / kMsPerDay;
+    // Before the epoch the fraction still counts forward from midnight, as the
+    // platform's encoding does (-1.25 is 29/12/1899 06:00).
+    return TDateTime(whole >= 0 ? whole + fraction : whole - fraction);
+}
+
+TDateTime TDateTime::now()
+{
+    return fromDateTime(QDateTime::currentDateTime());
+}
+
+QDate TDateTime::date() const
+{
+    return kEpoch.addDays(static_cast<qint64>(std::trunc(days_)));
+}
+
+QDateTime TDateTime::toDateTime() const
+{
+    const double fraction = std::fabs(days_ - std::trunc(days_));
+    qint64 ms = std::llround(fraction * kMsPerDay);
+    QDate day = date();
+    if (ms >= kMsPerDay) {
+        ms -= kMsPerDay;
+        day = day.addDays(days_ >= 0 ? 1 : -1);
+    }
+    return QDateTime(day, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+}
+
+bool TDateTime::hasTime() const
+{
+    return toDateTime().time().msecsSinceStartOfDay() != 0;
+}
+
+bool TDateTime::parseIso(const QString& text, TDateTime* out)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3}))?)?)?$"));
+    const auto m = pattern.match(text);
+    if (!m.hasMatch())
+        return false;
+    const QDate d(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    if (!d.isValid())
+        return false;
+    QTime t(0, 0);
+    if (m.capturedLength(4) > 0) {
+        QString ms = m.captured(7);
+        while (!ms.isEmpty() && ms.size() < 3)
+            ms += QLatin1Char('0');
+        t = QTime(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(), ms.toInt());
+        if (!t.isValid())
+            return false;
+    }
+    if (out)
+        *out = fromDateTime(QDateTime(d, t));
+    return true;
+}
+
+bool TDateTime::parseShortDate(const QString& text, QDate* out)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\s*(\\d{1,2})/(\\d{1,2})/(\\d{4})\\s*$"));
+    const auto m = pattern.match(text);
+    if (!m.hasMatch())
+        return false;
+    const QDate d(m.captured(3).toInt(), m.captured(2).toInt(), m.captured(1).toInt());
+    if (!d.isValid())
+        return false;
+    if (out)
+        *out = d;
+    return true;
+}
+
+QString TDateTime::toIso() const
+{
+    const QDateTime dt = toDateTime();
+    if (dt.time().msecsSinceStartOfDay() == 0)
+        return dt.date().toString(QStringLiteral("yyyy-MM-dd"));
+    return dt.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+}
+
+QString TDateTime::toShortDate() const
+{
+    return date().toString(QLatin1String(kShortDateFormat));
+}

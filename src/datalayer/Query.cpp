@@ -1,0 +1,440 @@
+#include "Query.h"
+#include "Database.h"
+#include "Engine.h"
+#include "Exceptions.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <cmath>
+
+// ---------------------------------------------------------------- markers
+
+ParsedStatement parseMarkers(const QString& statement)
+{
+    ParsedStatement out;
+    out.sql.reserve(statement.size());
+    const int n = static_cast<int>(statement.size());
+    auto isNameChar = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('_'); };
+    for (int i = 0; i < n; ++i) {
+        const QChar c = statement[i];
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            int j = i + 1;
+            while (j < n) {
+                if (statement[j] == c) {
+                    if (j + 1 < n && statement[j + 1] == c) { j += 2; continue; }
+                    break;
+                }
+                ++j;
+            }
+            out.sql += statement.mid(i, j - i + 1);
+            i = j;
+        } else if (c == QLatin1Char('-') && i + 1 < n && statement[i + 1] == QLatin1Char('-')) {
+            int j = statement.indexOf(QLatin1Char('\n'), i);
+            if (j < 0) j = n;
+            out.sql += statement.mid(i, j - i);
+            i = j - 1;
+        } else if (c == QLatin1Char('/') && i + 1 < n && statement[i + 1] == QLatin1Char('*')) {
+            int j = statement.indexOf(QStringLiteral("*/"), i + 2);
+            j = j < 0 ? n : j + 2;
+            out.sql += statement.mid(i, j - i);
+            i = j - 1;
+        } else if (c == QLatin1Char(':') && i + 1 < n && isNameChar(statement[i + 1])
+                   && (i == 0 || statement[i - 1] != QLatin1Char(':'))) {
+            int j = i + 1;
+            while (j < n && isNameChar(statement[j])) ++j;
+            out.markers << statement.mid(i + 1, j - i - 1);
+            out.sql += QLatin1Char('?');
+            i = j - 1;
+        } else if (c == QLatin1Char(':') && i + 1 < n
+                   && (statement[i + 1] == QLatin1Char(':') || statement[i + 1] == QLatin1Char('='))) {
+            out.sql += statement.mid(i, 2);
+            ++i;
+        } else {
+            out.sql += c;
+        }
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- TParam
+
+void TParam::SetAsFloat(double value) { type_ = TFieldType::Float; value_ = value; }
+void TParam::SetAsInteger(qint64 value) { type_ = TFieldType::Integer; value_ = value; }
+void TParam::SetAsString(const QString& value) { type_ = TFieldType::String; value_ = value; }
+void TParam::SetAsDate(const QDate& value)
+{
+    type_ = TFieldType::DateTime;
+    value_ = QVariant::fromValue(TDateTime::fromDate(value).days());
+}
+void TParam::SetAsDateTime(const TDateTime& value)
+{
+    type_ = TFieldType::DateTime;
+    value_ = QVariant::fromValue(value.days());
+}
+void TParam::Clear() { value_ = QVariant(); }
+
+// ---------------------------------------------------------------- TField
+
+const QVariant& TField::raw() const
+{
+    if (!owner_->Active() || owner_->IsEmpty()) {
+        static const QVariant null;
+        return null;
+    }
+    return owner_->valueAt(owner_->current_, index_);
+}
+
+bool TField::IsNull() const { return raw().isNull(); }
+
+QVariant TField::Value() const { return raw(); }
+
+static QString plainNumber(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::Double) {
+        const double d = v.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+            return QString::number(static_cast<qint64>(d));
+        return QString::number(d, 'g', 15);
+    }
+    return v.toString();
+}
+
+QString TField::AsString() const
+{
+    const QVariant& v = raw();
+    if (v.isNull())
+        return {};
+    if (type_ == TFieldType::DateTime) {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time().msecsSinceStartOfDay() == 0)
+            return dt.date().toString(QLatin1String(kShortDateFormat));
+        return dt.toString(QLatin1String(kShortDateFormat) + QStringLiteral(" HH:mm:ss"));
+    }
+    if (type_ == TFieldType::Float || type_ == TFieldType::Integer)
+        return plainNumber(v);
+    return v.toString();
+}
+
+qint64 TField::AsInteger() const
+{
+    const QVariant& v = raw();
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        throw EDatabaseError(QStringLiteral("'%1' is not a valid integer value for field '%2'.")
+                                 .arg(v.toString(), name_));
+    return static_cast<qint64>(std::llround(d));
+}
+
+double TField::AsFloat() const
+{
+    const QVariant& v = raw();
+    if (v.isNull())
+        return 0.0;
+    bool ok = false;
+    const double d = v.toDouble(&ok);
+    if (!ok)
+        throw EDatabaseError(QStringLiteral("'%1' is not a valid floating point value for field '%2'.")
+                                 .arg(v.toString(), name_));
+    return d;
+}
+
+TDateTime TField::AsDateTime() const
+{
+    const QVariant& v = raw();
+    if (v.isNull())
+        return TDateTime();
+    if (v.typeId() == QMetaType::QDateTime)
+        return TDateTime::fromDateTime(v.toDateTime());
+    if (v.typeId() == QMetaType::QDate)
+        return TDateTime::fromDate(v.toDate());
+    TDateTime out;
+    if (TDateTime::parseIso(v.toString(), &out))
+        return out;
+    throw EDatabaseError(QStringLiteral("'%1' is not a valid date and time for field '%2'.")
+                             .arg(v.toString(), name_));
+}
+
+// ---------------------------------------------------------------- TQuery
+
+TQuery::TQuery(QObject* parent) : QObject(parent) {}
+
+TQuery::~TQuery()
+{
+    Close();
+}
+
+void TQuery::SetSQL(const QStringList& lines)
+{
+    Close();
+    sql_ = lines;
+    rebuildParams();
+}
+
+void TQuery::SetSQL(const QString& text)
+{
+    SetSQL(text.split(QLatin1Char('\n')));
+}
+
+void TQuery::AddSQL(const QString& line)
+{
+    Close();
+    sql_ << line;
+    rebuildParams();
+}
+
+void TQuery::ClearSQL()
+{
+    SetSQL(QStringList());
+}
+
+void TQuery::rebuildParams()
+{
+    const ParsedStatement parsed = parseMarkers(sql_.join(QLatin1Char('\n')));
+    std::vector<std::unique_ptr<TParam>> next;
+    for (const QString& name : parsed.markers) {
+        bool seen = false;
+        for (const auto& p : next)
+            if (p->Name().compare(name, Qt::CaseInsensitive) == 0) { seen = true; break; }
+        if (seen)
+            continue;
+        std::unique_ptr<TParam> kept;
+        for (auto& old : params_)
+            if (old && old->Name().compare(name, Qt::CaseInsensitive) == 0) { kept = std::move(old); break; }
+        next.push_back(kept ? std::move(kept) : std::make_unique<TParam>(name));
+    }
+    params_ = std::move(next);
+}
+
+TParam& TQuery::Params(int index)
+{
+    if (index < 0 || index >= ParamCount())
+        throw EDatabaseError(QStringLiteral("List index out of bounds (%1).").arg(index));
+    return *params_[index];
+}
+
+TParam* TQuery::FindParam(const QString& name)
+{
+    for (auto& p : params_)
+        if (p->Name().compare(name, Qt::CaseInsensitive) == 0)
+            return p.get();
+    return nullptr;
+}
+
+TParam& TQuery::ParamByName(const QString& name)
+{
+    if (TParam* p = FindParam(name))
+        return *p;
+    throw EDatabaseError(QStringLiteral("Parameter '%1' not found.").arg(name));
+}
+
+TDatabase& TQuery::resolveDatabase()
+{
+    TDatabase* db = DbEngine::instance().findDatabase(databaseName_);
+    if (!db)
+        throw EDatabaseError(QStringLiteral("Unknown database: '%1'.").arg(databaseName_));
+    if (!db->Connected())
+        db->Open();
+    return *db;
+}
+
+static QVariant bindValue(const TParam& p, SqlDialect dialect)
+{
+    if (p.IsNull()) {
+        switch (p.DataType()) {
+        case TFieldType::Float: return QVariant(QMetaType(QMetaType::Double));
+        case TFieldType::Integer: return QVariant(QMetaType(QMetaType::LongLong));
+        default: return QVariant(QMetaType(QMetaType::QString));
+        }
+    }
+    if (p.DataType() == TFieldType::DateTime) {
+        const TDateTime dt(p.Value().toDouble());
+        if (dialect == SqlDialect::SQLite)
+            return dt.toIso();
+        return dt.hasTime() ? QVariant(dt.toDateTime()) : QVariant(dt.date());
+    }
+    return p.Value();
+}
+
+static bool looksLikeIsoDate(const QString& s)
+{
+    return (s.size() == 10 || s.size() >= 16) && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-')
+           && s[0].isDigit();
+}
+
+void TQuery::run(bool expectRows)
+{
+    Close();
+    TDatabase& db = resolveDatabase();
+    const ParsedStatement parsed = parseMarkers(sql_.join(QLatin1Char('\n')));
+    const SqlDialect dialect = db.dialect();
+
+    QSqlQuery query(db.connection());
+    query.setForwardOnly(true);
+    if (!query.prepare(parsed.sql))
+        throw EDatabaseError(query.lastError().databaseText().isEmpty() ? query.lastError().text()
+                                                                         : query.lastError().databaseText());
+    for (int i = 0; i < parsed.markers.size(); ++i) {
+        const TParam* p = FindParam(parsed.markers[i]);
+        query.bindValue(i, p ? bindValue(*p, dialect) : QVariant());
+    }
+    if (!query.exec())
+        throw EDatabaseError(query.lastError().databaseText().isEmpty() ? query.lastError().text()
+                                                                         : query.lastError().databaseText());
+    if (!expectRows) {
+        query.finish();
+        return;
+    }
+
+    const QSqlRecord record = query.record();
+    const int columns = record.count();
+    fields_.clear();
+    for (int c = 0; c < columns; ++c)
+        fields_.push_back(std::make_unique<TField>(this, c, record.fieldName(c)));
+    rows_.clear();
+    while (query.next()) {
+        std::vector<QVariant> row(columns);
+        for (int c = 0; c < columns; ++c)
+            row[c] = query.value(c);
+        rows_.push_back(std::move(row));
+    }
+    if (query.lastError().isValid())
+        throw EDatabaseError(query.lastError().databaseText());
+    query.finish();
+
+    // Field types from the values: numbers, dates (texts the database gives
+    // back in ISO form), or texts.
+    for (int c = 0; c < columns; ++c) {
+        bool anyValue = false, allNumber = true, anyFloat = false, allDate = true;
+        for (const auto& row : rows_) {
+            const QVariant& v = row[c];
+            if (v.isNull())
+                continue;
+            anyValue = true;
+            const int t = v.typeId();
+            if (t == QMetaType::Double) { anyFloat = true; allDate = false; continue; }
+            if (t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::ULongLong) { allDate = false; continue; }
+            allNumber = false;
+            if (t == QMetaType::QDateTime || t == QMetaType::QDate)
+                continue;
+            if (allDate && !(looksLikeIsoDate(v.toString()) && TDateTime::parseIso(v.toString(), nullptr)))
+                allDate = false;
+        }
+        TFieldType type = TFieldType::String;
+        if (anyValue && allNumber)
+            type = anyFloat ? TFieldType::Float : TFieldType::Integer;
+        else if (anyValue && allDate)
+            type = TFieldType::DateTime;
+        fields_[c]->type_ = type;
+        if (type == TFieldType::DateTime) {
+            for (auto& row : rows_) {
+                QVariant& v = row[c];
+                if (v.isNull() || v.typeId() == QMetaType::QDateTime)
+                    continue;
+                TDateTime parsedValue;
+                if (v.typeId() == QMetaType::QDate)
+                    v = QDateTime(v.toDate(), QTime(0, 0));
+                else if (TDateTime::parseIso(v.toString(), &parsedValue))
+                    v = parsedValue.toDateTime();
+            }
+        }
+    }
+
+    active_ = true;
+    openOn_ = &db;
+    db.attachDataSet(this);
+    First();
+}
+
+void TQuery::Open() { run(true); }
+
+void TQuery::ExecSQL() { run(false); }
+
+void TQuery::Close()
+{
+    if (openOn_)
+        openOn_->detachDataSet(this);
+    openOn_ = nullptr;
+    active_ = false;
+    rows_.clear();
+    fields_.clear();
+    current_ = 0;
+    eof_ = bof_ = true;
+}
+
+void TQuery::First()
+{
+    current_ = 0;
+    bof_ = true;
+    eof_ = rows_.empty();
+}
+
+void TQuery::Next()
+{
+    if (eof_)
+        return;
+    if (current_ + 1 >= RecordCount()) {
+        eof_ = true;
+        return;
+    }
+    ++current_;
+    bof_ = false;
+}
+
+void TQuery::Prior()
+{
+    eof_ = false;
+    if (current_ == 0) {
+        bof_ = true;
+        return;
+    }
+    --current_;
+}
+
+void TQuery::Last()
+{
+    current_ = rows_.empty() ? 0 : RecordCount() - 1;
+    eof_ = true;
+    bof_ = rows_.empty();
+}
+
+void TQuery::MoveTo(int index)
+{
+    if (rows_.empty()) return;
+    current_ = std::clamp(index, 0, RecordCount() - 1);
+    bof_ = current_ == 0;
+    eof_ = false;
+}
+
+bool TQuery::Eof() const { return eof_; }
+bool TQuery::Bof() const { return bof_; }
+
+TField& TQuery::Fields(int index)
+{
+    if (index < 0 || index >= FieldCount())
+        throw EDatabaseError(QStringLiteral("List index out of bounds (%1).").arg(index));
+    return *fields_[index];
+}
+
+TField* TQuery::FindField(const QString& name)
+{
+    for (auto& f : fields_)
+        if (f->FieldName().compare(name, Qt::CaseInsensitive) == 0)
+            return f.get();
+    return nullptr;
+}
+
+TField& TQuery::FieldByName(const QString& name)
+{
+    if (TField* f = FindField(name))
+        return *f;
+    throw EDatabaseError(QStringLiteral("Field '%1' not found.").arg(name));
+}
+
+const QVariant& TQuery::valueAt(int row, int field) const
+{
+    return rows_.at(row).at(field);
+}

@@ -1,0 +1,61 @@
+#pragma once
+// The module's application object: the one place through which every event
+// handler of the module runs, the exception handler slot, pending-event
+// processing and the terminating flag. The process's QApplication belongs to
+// the host; this object only layers the module's own run-time state over it.
+#include <QObject>
+#include <QPointer>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QWidget;
+
+namespace platform {
+
+class Application : public QObject {
+    Q_OBJECT
+public:
+    using ExceptionHandler = std::function<void(const std::exception&)>;
+
+    static Application& instance();
+
+    // OnException: receives every exception that escapes a guarded handler.
+    // An empty handler restores the default (a plain message box).
+    void setOnException(ExceptionHandler handler);
+    bool hasOnException() const { return static_cast<bool>(onException_); }
+
+    // Hands an exception to the handler. Never throws: a failure inside the
+    // handler is shown with a plain message box, and a handler that fails
+    // while already handling is not entered again.
+    void handleException(const std::exception& error);
+
+    // Runs one event handler so that no exception crosses Qt's event loop:
+    // the silent abort is swallowed, everything else goes to handleException.
+    void guard(const std::function<void()>& handler);
+
+    void processMessages();
+
+    bool terminated() const { return terminated_; }
+    void setTerminated(bool value) { terminated_ = value; }
+
+    // A hidden top-level widget that owns forms the module creates with the
+    // application as owner (modeless report windows, shared dialogs).
+    QWidget* ownerWidget();
+    // Destroys every widget the application owns (used at unload).
+    void releaseOwnedWidgets();
+
+private:
+    Application();
+    ~Application() override;
+    ExceptionHandler onException_;
+    bool handling_ = false;
+    bool terminated_ = false;
+    std::unique_ptr<QWidget> owner_;
+};
+
+// The default exception display: a plain critical message box with the text.
+void showPlainError(const std::exception& error);
+
+} // namespace platform
