@@ -1,0 +1,28 @@
+-- Statements the module sends to an Oracle host database.
+
+-- @statement Session.ReadParameters
+select * from zariz.zariz_session where name like '*BDE*%' order by n_value
+
+-- @statement Session.DeleteParameters
+delete zariz.zariz_session where name like '*BDE*%'
+
+-- @statement DataModule.EnableRole
+BEGIN DBMS_SESSION.SET_ROLE('ZARIZ_USER IDENTIFIED BY "' || :senha || '"'); END;
+
+-- @statement DataModule.SetNlsParameters
+BEGIN ZARIZ.SET_NLS_PARAMETERS; END;
+
+-- @statement DataModule.SetEmpresa
+BEGIN ZARIZ.PKG_ZARIZ.SET_EMPRESA(:empresa); END;
+
+-- @statement Zariz.GetNomeEmpresa
+select RAZAO_SOCIAL NOME from ZARIZ_FIS.EMPRESA WHERE Codigo_Empresa=:empresa
+
+-- @statement Zariz.GetEmpresaPadrao
+select ZARIZ.PKG_ZARIZ.Get_Empresa EMPRESA from dual
+
+-- @statement Zariz.GetDataHoraServidor
+SELECT SYSDATE "Data" FROM DUAL
+
+-- @statement AnteMortem.Verso
+select distinct 1 from zariz.config_zariz

@@ -1,0 +1,227 @@
+#include "HostDatabase.h"
+#include "SqliteStatement.h"
+#include "StoredPrograms.h"
+
+#include <QAtomicInt>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRandomGenerator>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+#include "datalayer/Exceptions.h"
+
+static void initHostDbResources()
+{
+    Q_INIT_RESOURCE(hostdb);
+}
+
+namespace hostdb {
+
+namespace {
+
+QHash<QString, ConnectionState*>& states()
+{
+    static QHash<QString, ConnectionState*> map;
+    return map;
+}
+
+sqlite3* sqliteHandle(const QSqlDatabase& db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        throw EDatabaseError(QStringLiteral("Not a SQLite connection."));
+    return *static_cast<sqlite3* const*>(v.constData());
+}
+
+QString resourceText(const QString& name)
+{
+    initHostDbResources();
+    QFile file(QStringLiteral(":/hostdb/schema/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EDatabaseError(QStringLiteral("Missing schema resource %1.").arg(name));
+    return QString::fromUtf8(file.readAll());
+}
+
+QString schemaFile(const QString& folder, const QString& schema)
+{
+    return QDir(folder).filePath(schema + QStringLiteral(".db"));
+}
+
+ConnectionState* requireState(const QString& connectionName)
+{
+    ConnectionState* state = states().value(connectionName);
+    if (!state)
+        throw EDatabaseError(QStringLiteral("No host database connection named '%1'.").arg(connectionName));
+    return state;
+}
+
+} // namespace
+
+bool HostDatabase::exists(const QString& folder)
+{
+    for (const QString& schema : schemaNames())
+        if (!QFileInfo(schemaFile(folder, schema)).isFile())
+            return false;
+    return true;
+}
+
+void HostDatabase::create(const QString& folder)
+{
+    if (!QDir().mkpath(folder))
+        throw EDatabaseError(QStringLiteral("Cannot create the folder %1.").arg(folder));
+    // Attaching creates each schema file; the objects come from the schema scripts.
+    static QAtomicInt counter;
+    const QString name = QStringLiteral("hostdb-create-%1").arg(counter.fetchAndAddRelaxed(1));
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+        db.setDatabaseName(QStringLiteral(":memory:"));
+        if (!db.open())
+            throw EDatabaseError(db.lastError().text());
+        sqlite3* handle = sqliteHandle(db);
+        try {
+            for (const QString& schema : schemaNames()) {
+                SqliteStatement attach(handle, "ATTACH DATABASE ?1 AS ?2");
+                attach.bind(1, schemaFile(folder, schema).toStdString()).bind(2, schema.toStdString());
+                attach.run();
+            }
+            for (const QString& schema : schemaNames())
+                execSql(handle, resourceText(schema + QStringLiteral(".sql")).toUtf8().constData());
+            execSql(handle, resourceText(QStringLiteral("seed.sql")).toUtf8().constData());
+        } catch (...) {
+            db.close();
+            db = QSqlDatabase();
+            QSqlDatabase::removeDatabase(name);
+            throw;
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+}
+
+void HostDatabase::open(const QString& folder, const QString& connectionName)
+{
+    if (!QFileInfo(folder).isDir())
+        throw EDatabaseError(QStringLiteral("Host database folder not found: %1").arg(folder));
+    for (const QString& schema : schemaNames())
+        if (!QFileInfo(schemaFile(folder, schema)).isFile())
+            throw EDatabaseError(QStringLiteral("Host database file missing: %1").arg(schemaFile(folder, schema)));
+    if (QSqlDatabase::contains(connectionName))
+        throw EDatabaseError(QStringLiteral("Connection '%1' is already open.").arg(connectionName));
+
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(QStringLiteral(":memory:"));
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=5000"));
+    try {
+        if (!db.open())
+            throw EDatabaseError(db.lastError().text());
+        sqlite3* handle = sqliteHandle(db);
+        for (const QString& schema : schemaNames()) {
+            SqliteStatement attach(handle, "ATTACH DATABASE ?1 AS ?2");
+            attach.bind(1, schemaFile(folder, schema).toStdString()).bind(2, schema.toStdString());
+            attach.run();
+        }
+        states().insert(connectionName, StoredPrograms::install(handle));
+        // The one-row table that statements written for the host's server select from.
+        execSql(handle, "CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY");
+    } catch (...) {
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        throw;
+    }
+}
+
+void HostDatabase::close(const QString& connectionName)
+{
+    if (ConnectionState* state = states().take(connectionName))
+        StoredPrograms::release(state);
+    if (!QSqlDatabase::contains(connectionName))
+        return;
+    {
+        QSqlDatabase db = QSqlDatabase::database(connectionName, false);
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+hDBIDb HostDatabase::openHandle(const QString& folder, const QString& connectionName, const QString& session)
+{
+    open(folder, connectionName);
+    try {
+        return DbEngine::instance().registerConnection(connectionName, SqlDialect::SQLite, session);
+    } catch (...) {
+        close(connectionName);
+        throw;
+    }
+}
+
+void HostDatabase::closeHandle(hDBIDb handle)
+{
+    if (!DbEngine::instance().isKnown(handle))
+        return;
+    const QString name = DbEngine::instance().connection(handle).connectionName();
+    DbEngine::instance().unregisterConnection(handle);
+    close(name);
+}
+
+void HostDatabase::registerDriver()
+{
+    static QAtomicInt counter;
+    DbEngine::instance().registerDriver(
+        QString::fromLatin1(kDriverName),
+        [](const QStringList& params) {
+            QString folder;
+            for (const QString& line : params)
+                if (line.section(QLatin1Char('='), 0, 0).compare(QLatin1String("SERVER NAME"), Qt::CaseInsensitive) == 0)
+                    folder = line.section(QLatin1Char('='), 1);
+            if (folder.isEmpty())
+                throw EDatabaseError(QStringLiteral("No SERVER NAME in the connection parameters."));
+            const QString name = QStringLiteral("hostdb-own-%1").arg(counter.fetchAndAddRelaxed(1));
+            open(folder, name);
+            return DbEngine::OpenedConnection{name, SqlDialect::SQLite};
+        },
+        [](const QString& connectionName) { close(connectionName); });
+}
+
+QString HostDatabase::sessionId(const QString& connectionName)
+{
+    return StoredPrograms::sessionId(requireState(connectionName));
+}
+
+void HostDatabase::setClockOffset(const QString& connectionName, qint64 seconds)
+{
+    StoredPrograms::setClockOffset(requireState(connectionName), seconds);
+}
+
+bool HostDatabase::currentCompany(const QString& connectionName, qint64* company)
+{
+    const auto value = StoredPrograms::company(requireState(connectionName));
+    if (value && company)
+        *company = *value;
+    return value.has_value();
+}
+
+void HostDatabase::setRolePassword(const QString& connectionName, const QString& role, const QString& password)
+{
+    QSqlQuery q(QSqlDatabase::database(connectionName, false));
+    const QString salt = QString::number(QRandomGenerator::system()->generate64(), 16);
+    q.prepare(QStringLiteral("INSERT OR REPLACE INTO ZARIZ.PAPEL (NOME, SALT, HASH_SENHA) VALUES (?, ?, ?)"));
+    q.addBindValue(role.toUpper());
+    q.addBindValue(salt);
+    q.addBindValue(passwordHash(salt, password));
+    if (!q.exec())
+        throw EDatabaseError(q.lastError().databaseText());
+}
+
+sqlite3* HostDatabase::nativeHandle(const QString& connectionName)
+{
+    requireState(connectionName);
+    return sqliteHandle(QSqlDatabase::database(connectionName, false));
+}
+
+} // namespace hostdb

@@ -1,0 +1,27 @@
+#pragma once
+// Shared pieces of the antemortem command's subcommands.
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <stdexcept>
+
+namespace cli {
+
+// A bad argument: the command prints the message and exits with code 2.
+class UsageError : public std::runtime_error {
+public:
+    explicit UsageError(const QString& message) : std::runtime_error(message.toStdString()), text(message) {}
+    QString text;
+};
+
+enum ExitCode { Ok = 0, NothingToPrint = 1, BadArguments = 2, DatabaseOrFileError = 3 };
+
+// Strict readers for option values; each throws UsageError with a clear text.
+QDate parseIsoDate(const QString& option, const QString& value);
+int parseInt(const QString& option, const QString& value, int min, int max);
+quint64 parseSeed(const QString& value);
+
+void printLine(const QString& text);
+void printError(const QString& text);
+
+} // namespace cli

@@ -1,0 +1,121 @@
+#include "DemoDbCommand.h"
+#include "CommandLine.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSettings>
+
+#include "datalayer/Exceptions.h"
+#include "hostdb/DemoData.h"
+#include "hostdb/HostDatabase.h"
+
+namespace cli {
+
+namespace {
+
+// The files a host database folder consists of; --force replaces only these.
+QStringList ownFiles(const QDir& dir)
+{
+    QStringList files;
+    for (const QString& schema : hostdb::schemaNames()) {
+        files << dir.filePath(schema + QStringLiteral(".db"));
+        files << dir.filePath(schema + QStringLiteral(".db-journal"));
+    }
+    files << dir.filePath(QStringLiteral("zariz.ini"));
+    return files;
+}
+
+QString newRolePassword()
+{
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    QString password;
+    for (int i = 0; i < 29; ++i)
+        password += QLatin1Char(alphabet[QRandomGenerator::system()->bounded(36)]);
+    return password;
+}
+
+// The deployment settings of a stand-alone connection to this folder, readable
+// by its owner only.
+void writeDeploymentSettings(const QString& folder, const QString& rolePassword)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("zariz.ini"));
+    {
+        QSettings settings(path, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("Database/ServerName"), QDir(folder).absolutePath());
+        settings.setValue(QStringLiteral("Database/RolePassword"), rolePassword);
+        settings.sync();
+    }
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace
+
+int runDemoDb(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder to write."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("date"), QStringLiteral("First slaughter date."), QStringLiteral("YYYY-MM-DD"),
+                      QStringLiteral("2026-12-15")});
+    parser.addOption({QStringLiteral("days"), QStringLiteral("Slaughter days."), QStringLiteral("N"), QStringLiteral("3")});
+    parser.addOption({QStringLiteral("lots-per-day"), QStringLiteral("Lots per day."), QStringLiteral("N"),
+                      QStringLiteral("40")});
+    parser.addOption({QStringLiteral("seed"), QStringLiteral("Random seed."), QStringLiteral("S"), QStringLiteral("1")});
+    parser.addOption({QStringLiteral("inconsistencies"), QStringLiteral("Findings of the accounting check."),
+                      QStringLiteral("N"), QStringLiteral("0")});
+    parser.addOption({QStringLiteral("force"), QStringLiteral("Replace an existing host database in the folder.")});
+    if (!parser.parse(arguments))
+        throw UsageError(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        throw UsageError(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
+    const QString out = parser.value(QStringLiteral("out"));
+    if (out.isEmpty())
+        throw UsageError(QStringLiteral("--out DIR is required."));
+
+    hostdb::DemoOptions options;
+    options.date = parseIsoDate(QStringLiteral("date"), parser.value(QStringLiteral("date")));
+    options.days = parseInt(QStringLiteral("days"), parser.value(QStringLiteral("days")), 1, 3660);
+    options.lotsPerDay = parseInt(QStringLiteral("lots-per-day"), parser.value(QStringLiteral("lots-per-day")), 0, 1000000);
+    options.seed = parseSeed(parser.value(QStringLiteral("seed")));
+    options.inconsistencies = parseInt(QStringLiteral("inconsistencies"), parser.value(QStringLiteral("inconsistencies")), 0, 1000000);
+    options.rolePassword = qEnvironmentVariable("ANTEMORTEM_ROLE_PASSWORD");
+    if (options.rolePassword.isEmpty())
+        options.rolePassword = newRolePassword();
+
+    const QDir dir(out);
+    if (QFileInfo(out).exists() && !QFileInfo(out).isDir())
+        throw UsageError(QStringLiteral("--out: %1 exists and is not a folder.").arg(out));
+    if (dir.exists() && !dir.isEmpty()) {
+        if (!parser.isSet(QStringLiteral("force")))
+            throw UsageError(QStringLiteral("--out: the folder %1 is not empty; use --force to replace its host database.").arg(out));
+        for (const QString& file : ownFiles(dir))
+            if (QFileInfo::exists(file) && !QFile::remove(file)) {
+                printError(QStringLiteral("Cannot remove %1.").arg(file));
+                return DatabaseOrFileError;
+            }
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        const hostdb::DemoSummary summary = hostdb::DemoData::generate(out, options);
+        writeDeploymentSettings(out, options.rolePassword);
+        printLine(QStringLiteral("Host database written to %1").arg(QDir(out).absolutePath()));
+        printLine(QStringLiteral("companies %1, entities %2, purchase orders %3, lots %4, pen allocations %5, returns %6")
+                      .arg(summary.companies).arg(summary.entities).arg(summary.orders)
+                      .arg(summary.lots).arg(summary.allocations).arg(summary.returns));
+        printLine(QStringLiteral("slaughter dates %1 to %2, seed %3, %4 ms")
+                      .arg(options.date.toString(Qt::ISODate),
+                           options.date.addDays(options.days - 1).toString(Qt::ISODate))
+                      .arg(options.seed).arg(timer.elapsed()));
+    } catch (const Exception& e) {
+        printError(e.message());
+        return DatabaseOrFileError;
+    }
+    return Ok;
+}
+
+} // namespace cli

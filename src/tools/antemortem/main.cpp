@@ -1,0 +1,45 @@
+// antemortem: the report module's command line: demo data, report rows, and
+// the ante-mortem PDFs without the desktop.
+#include <QGuiApplication>
+#include <QMap>
+#include <functional>
+
+#include "CommandLine.h"
+#include "DemoDbCommand.h"
+
+namespace {
+const char* kUsage =
+    "usage: antemortem COMMAND [options]\n"
+    "commands:\n"
+    "  demo-db --out DIR [--date YYYY-MM-DD] [--days N] [--lots-per-day N] [--seed S]\n"
+    "          [--inconsistencies N] [--force]\n";
+}
+
+int main(int argc, char** argv)
+{
+    // Rendering PDFs needs fonts but no screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QStringList args = QCoreApplication::arguments();
+    if (args.size() < 2) {
+        cli::printError(QString::fromLatin1(kUsage));
+        return cli::BadArguments;
+    }
+    const QString command = args.at(1);
+    args.removeAt(1); // the parser sees the program name and the command's options
+    const QMap<QString, std::function<int(const QStringList&)>> commands{
+        {QStringLiteral("demo-db"), cli::runDemoDb},
+    };
+    const auto it = commands.constFind(command);
+    if (it == commands.constEnd()) {
+        cli::printError(QStringLiteral("Unknown command '%1'.\n").arg(command) + QString::fromLatin1(kUsage));
+        return cli::BadArguments;
+    }
+    try {
+        return (*it)(args);
+    } catch (const cli::UsageError& e) {
+        cli::printError(e.text);
+        return cli::BadArguments;
+    }
+}

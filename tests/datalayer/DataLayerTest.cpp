@@ -1,0 +1,183 @@
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+#include "HostDbFixture.h"
+#include "datalayer/Database.h"
+#include "datalayer/DateTime.h"
+#include "datalayer/Exceptions.h"
+#include "datalayer/Query.h"
+
+namespace {
+
+class DataLayerTest : public HostDbFixture {
+protected:
+    void SetUp() override
+    {
+        HostDbFixture::SetUp();
+        database = std::make_unique<TDatabase>();
+        database->SetDatabaseName(QStringLiteral("Data_Base"));
+        database->SetLoginPrompt(false);
+    }
+    void TearDown() override
+    {
+        database.reset();
+        HostDbFixture::TearDown();
+    }
+    std::unique_ptr<TDatabase> database;
+};
+
+TEST_F(DataLayerTest, TakesOverHandleWithoutConnectEventAndDetachesWithoutClosingIt)
+{
+    int connectEvents = 0;
+    database->SetAfterConnect([&](TDatabase&) { ++connectEvents; });
+    database->SetHandle(handle);
+    EXPECT_TRUE(database->Connected());
+    EXPECT_EQ(connectEvents, 0);
+
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("data_base")); // alias without regard to case
+    q.SetSQL(QStringLiteral("select count(*) N from zariz_pec.especie_gado"));
+    q.Open();
+    EXPECT_EQ(q.FieldByName(QStringLiteral("n")).AsInteger(), 5);
+
+    database->SetHandle(nullptr);
+    EXPECT_FALSE(database->Connected());
+    EXPECT_FALSE(q.Active()) << "closing the database closes its data sets";
+    EXPECT_TRUE(QSqlDatabase::database(connectionName, false).isOpen()) << "the host's connection stays open";
+    EXPECT_TRUE(DbEngine::instance().isKnown(handle));
+}
+
+TEST_F(DataLayerTest, RefusesHandlesTheEngineDidNotGiveOutToItsSession)
+{
+    const QString otherName = connectionName + QStringLiteral("-other");
+    hDBIDb foreign = hostdb::HostDatabase::openHandle(dir.path(), otherName, QStringLiteral("Other"));
+    EXPECT_THROW(database->SetHandle(foreign), EDatabaseError);
+    EXPECT_FALSE(database->Connected());
+    int notAHandle = 0;
+    EXPECT_THROW(database->SetHandle(reinterpret_cast<hDBIDb>(&notAHandle)), EDatabaseError);
+    EXPECT_FALSE(database->Connected());
+    hostdb::HostDatabase::closeHandle(foreign);
+}
+
+TEST_F(DataLayerTest, UnknownAliasAndMissingObjectsAreErrorsWithTheDatabaseText)
+{
+    database->SetHandle(handle);
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Outra_Base"));
+    q.SetSQL(QStringLiteral("select 1"));
+    EXPECT_THROW(q.Open(), EDatabaseError);
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SetSQL(QStringLiteral("select * from ZARIZ.NAO_EXISTE"));
+    try {
+        q.Open();
+        FAIL() << "a missing table must raise";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("no such table"))) << e.message().toStdString();
+    }
+}
+
+TEST_F(DataLayerTest, BindsTypedParametersSharedByEveryMarkerOfOneName)
+{
+    database->SetHandle(handle);
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SetSQL(QStringList{QStringLiteral("select :F + :F AS DOUBLED, :I AS I, :S || ':NOT_A_MARKER' AS S,"),
+                         QStringLiteral("       :D AS D, :N AS N, typeof(:N) AS NT")});
+    ASSERT_EQ(q.ParamCount(), 5);
+    q.ParamByName(QStringLiteral("f")).SetAsFloat(1.25);
+    q.ParamByName(QStringLiteral("I")).SetAsInteger(7);
+    q.ParamByName(QStringLiteral("S")).SetAsString(QStringLiteral("O'Brien"));
+    q.ParamByName(QStringLiteral("D")).SetAsDate(QDate(2026, 12, 15));
+    q.ParamByName(QStringLiteral("N")).SetAsFloat(3);
+    q.ParamByName(QStringLiteral("N")).Clear();
+    q.Open();
+    EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("DOUBLED")).AsFloat(), 2.5);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("I")).AsInteger(), 7);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("S")).AsString(), QStringLiteral("O'Brien:NOT_A_MARKER"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("D")).DataType(), TFieldType::DateTime);
+    EXPECT_EQ(q.FieldByName(QStringLiteral("D")).AsString(), QStringLiteral("15/12/2026"));
+    EXPECT_EQ(q.FieldByName(QStringLiteral("D")).AsDateTime().date(), QDate(2026, 12, 15));
+    EXPECT_TRUE(q.FieldByName(QStringLiteral("N")).IsNull());
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NT")).AsString(), QStringLiteral("null"));
+    EXPECT_THROW(q.ParamByName(QStringLiteral("NOPE")), EDatabaseError);
+    EXPECT_THROW(q.FieldByName(QStringLiteral("NOPE")), EDatabaseError);
+}
+
+TEST_F(DataLayerTest, WalksRowsAndExecutesStatements)
+{
+    database->SetHandle(handle);
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SetSQL(QStringLiteral("insert into zariz_ven.entidade values (:ID, :NOME)"));
+    for (int id : {1, 2, 3}) {
+        q.ParamByName(QStringLiteral("ID")).SetAsInteger(id);
+        q.ParamByName(QStringLiteral("NOME")).SetAsString(QStringLiteral("E%1").arg(id));
+        q.ExecSQL();
+    }
+    q.SetSQL(QStringLiteral("select NOME from zariz_ven.entidade order by ID_ENTIDADE"));
+    q.Open();
+    QStringList names;
+    for (q.First(); !q.Eof(); q.Next())
+        names << q.Fields(0).AsString();
+    EXPECT_EQ(names, (QStringList{"E1", "E2", "E3"}));
+    EXPECT_EQ(q.RecordCount(), 3);
+
+    q.SetSQL(QStringLiteral("select NOME from zariz_ven.entidade where 1 = 0"));
+    q.Open();
+    EXPECT_TRUE(q.Eof());
+    EXPECT_TRUE(q.Fields(0).IsNull());
+}
+
+TEST_F(DataLayerTest, ConnectsByItselfThroughTheDriverAndRunsTheConnectEvent)
+{
+    hostdb::HostDatabase::registerDriver();
+    database->SetDriverName(QStringLiteral("ORACLE"));
+    database->SetParams({QStringLiteral("SERVER NAME=") + dir.path()});
+    QStringList seen;
+    database->SetAfterConnect([&](TDatabase& sender) { seen << sender.ParamValue(QStringLiteral("server name")); });
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SetSQL(QStringLiteral("select 1 ONE"));
+    q.Open(); // opening a data set connects the database
+    EXPECT_EQ(seen, QStringList{dir.path()});
+    EXPECT_TRUE(database->Connected());
+    database->Close();
+
+    database->SetAfterConnect([](TDatabase&) { throw EDatabaseError(QStringLiteral("role refused")); });
+    EXPECT_THROW(database->Open(), EDatabaseError);
+    EXPECT_FALSE(database->Connected()) << "a failed connect event leaves the component closed";
+}
+
+TEST(DateTimeTest, CountsDaysFromTheEpochWithTheTimeAsFraction)
+{
+    struct Case {
+        double days;
+        QDateTime when;
+    };
+    const Case cases[] = {
+        {0.0, QDateTime(QDate(1899, 12, 30), QTime(0, 0))},
+        {1.5, QDateTime(QDate(1899, 12, 31), QTime(12, 0))},
+        {46006.25, QDateTime(QDate(2025, 12, 15), QTime(6, 0))},
+        {-1.25, QDateTime(QDate(1899, 12, 29), QTime(6, 0))},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(TDateTime::fromDateTime(c.when).days(), c.days) << c.when.toString().toStdString();
+        EXPECT_EQ(TDateTime(c.days).toDateTime(), c.when) << c.days;
+    }
+    QDate d;
+    EXPECT_TRUE(TDateTime::parseShortDate(QStringLiteral("15/12/2026"), &d));
+    EXPECT_EQ(d, QDate(2026, 12, 15));
+    for (const char* bad : {"31/02/2026", "15/12/", "  /  /    ", "2026-12-15", "15/13/2026"})
+        EXPECT_FALSE(TDateTime::parseShortDate(QString::fromLatin1(bad), &d)) << bad;
+}
+
+TEST(MarkerTest, LeavesQuotedTextCommentsAndCastsAlone)
+{
+    const ParsedStatement p = parseMarkers(QStringLiteral(
+        "select ':a', \"x:b\", :c, x::text, y := 1 -- :d\n/* :e */ , :c2, :1"));
+    EXPECT_EQ(p.markers, (QStringList{"c", "c2", "1"}));
+    EXPECT_EQ(p.sql, QStringLiteral("select ':a', \"x:b\", ?, x::text, y := 1 -- :d\n/* :e */ , ?, ?"));
+}
+
+} // namespace
