@@ -6,13 +6,15 @@
 
 #include "CommandLine.h"
 #include "DemoDbCommand.h"
+#include "RowsCommand.h"
 
 namespace {
 const char* kUsage =
     "usage: antemortem COMMAND [options]\n"
     "commands:\n"
     "  demo-db --out DIR [--date YYYY-MM-DD] [--days N] [--lots-per-day N] [--seed S]\n"
-    "          [--inconsistencies N] [--force]\n";
+    "          [--inconsistencies N] [--force]\n"
+    "  rows --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence]\n";
 }
 
 int main(int argc, char** argv)
@@ -30,6 +32,7 @@ int main(int argc, char** argv)
     args.removeAt(1); // the parser sees the program name and the command's options
     const QMap<QString, std::function<int(const QStringList&)>> commands{
         {QStringLiteral("demo-db"), cli::runDemoDb},
+        {QStringLiteral("rows"), cli::runRows},
     };
     const auto it = commands.constFind(command);
     if (it == commands.constEnd()) {
