@@ -41,7 +41,9 @@ QDateTime TDateTime::toDateTime() const
         ms -= kMsPerDay;
         day = day.addDays(days_ >= 0 ? 1 : -1);
     }
-    return QDateTime(day, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)));
+    // Date-time values carry no time zone: UTC stands for "as written" and
+    // spares a time-zone lookup for every value.
+    return QDateTime(day, QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms)), Qt::UTC);
 }
 
 bool TDateTime::hasTime() const
@@ -69,7 +71,7 @@ bool TDateTime::parseIso(const QString& text, TDateTime* out)
             return false;
     }
     if (out)
-        *out = fromDateTime(QDateTime(d, t));
+        *out = fromDateTime(QDateTime(d, t, Qt::UTC));
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QSet>
 #include <QSqlRecord>
 #include <cmath>
 
@@ -295,10 +296,23 @@ void TQuery::run(bool expectRows)
     for (int c = 0; c < columns; ++c)
         fields_.push_back(std::make_unique<TField>(this, c, record.fieldName(c)));
     rows_.clear();
+    // Report columns repeat the same texts row after row (company, notice
+    // sentence, destination): equal texts of a column share one copy.
+    constexpr int kMaxSharedTexts = 4096;
+    std::vector<QSet<QString>> shared(columns);
     while (query.next()) {
         std::vector<QVariant> row(columns);
-        for (int c = 0; c < columns; ++c)
-            row[c] = query.value(c);
+        for (int c = 0; c < columns; ++c) {
+            QVariant v = query.value(c);
+            if (v.typeId() == QMetaType::QString && shared[c].size() < kMaxSharedTexts) {
+                const auto it = shared[c].constFind(v.toString());
+                if (it != shared[c].constEnd())
+                    v = *it;
+                else
+                    shared[c].insert(v.toString());
+            }
+            row[c] = std::move(v);
+        }
         rows_.push_back(std::move(row));
     }
     if (query.lastError().isValid())
@@ -336,7 +350,7 @@ void TQuery::run(bool expectRows)
                     continue;
                 TDateTime parsedValue;
                 if (v.typeId() == QMetaType::QDate)
-                    v = QDateTime(v.toDate(), QTime(0, 0));
+                    v = QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
                 else if (TDateTime::parseIso(v.toString(), &parsedValue))
                     v = parsedValue.toDateTime();
             }
