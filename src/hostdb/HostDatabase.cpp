@@ -127,9 +127,10 @@ void HostDatabase::open(const QString& folder, const QString& connectionName)
         }
         states().insert(connectionName, StoredPrograms::install(handle));
         // The one-row table that statements written for the host's server select from.
-        execSql(handle, "CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY");
-        // Sorting and grouping of large reports stay in memory.
+        // Sorting and grouping of large reports stay in memory. (Set before
+        // any temporary object exists: changing it drops them.)
         execSql(handle, "PRAGMA temp_store = MEMORY");
+        execSql(handle, "CREATE TEMP VIEW DUAL AS SELECT 'X' AS DUMMY");
     } catch (...) {
         db.close();
         db = QSqlDatabase();
