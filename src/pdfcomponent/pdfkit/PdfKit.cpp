@@ -5,6 +5,7 @@
 #include <qpdf/QPDFWriter.hh>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <random>
 
@@ -63,6 +64,36 @@ private:
     bool committed_ = false;
 };
 
+// One input PDF, parsed from a copy of the file in memory: qpdf reads objects
+// all over the file, and from a file that costs a seek and a read each (on
+// large reports more than half of the merge time).
+struct Source {
+    std::string content;
+    QPDF pdf;
+};
+
+std::unique_ptr<Source> openSource(const std::filesystem::path& input)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(input, error))
+        throw Error("Arquivo não encontrado: " + input.string());
+    auto source = std::make_unique<Source>();
+    std::ifstream in(input, std::ios::binary);
+    const auto size = std::filesystem::file_size(input, error);
+    if (!in || error)
+        throw Error("Não foi possível ler o PDF " + input.string());
+    source->content.resize(size);
+    if (!in.read(source->content.data(), static_cast<std::streamsize>(size)))
+        throw Error("Não foi possível ler o PDF " + input.string());
+    source->pdf.setSuppressWarnings(true);
+    try {
+        source->pdf.processMemoryFile(input.string().c_str(), source->content.data(), source->content.size());
+    } catch (const std::exception& e) {
+        throw Error("Não foi possível ler o PDF " + input.string() + ": " + e.what());
+    }
+    return source;
+}
+
 } // namespace
 
 void concatenate(const std::vector<std::filesystem::path>& inputs, const std::filesystem::path& output)
@@ -74,19 +105,14 @@ void concatenate(const std::vector<std::filesystem::path>& inputs, const std::fi
 
     // The sources must stay open until the output is written: the copied
     // pages still read their streams from them.
-    std::vector<std::unique_ptr<QPDF>> sources;
+    std::vector<std::unique_ptr<Source>> sources;
     QPDF merged;
     merged.emptyPDF();
     QPDFPageDocumentHelper pages(merged);
     for (const auto& input : inputs) {
-        std::error_code error;
-        if (!std::filesystem::is_regular_file(input, error))
-            throw Error("Arquivo não encontrado: " + input.string());
-        auto source = std::make_unique<QPDF>();
-        source->setSuppressWarnings(true);
+        auto source = openSource(input);
         try {
-            source->processFile(input.string().c_str());
-            for (auto& page : QPDFPageDocumentHelper(*source).getAllPages())
+            for (auto& page : QPDFPageDocumentHelper(source->pdf).getAllPages())
                 pages.addPage(page, false);
         } catch (const std::exception& e) {
             throw Error("Não foi possível ler o PDF " + input.string() + ": " + e.what());
