@@ -6,6 +6,29 @@
 
 namespace platform {
 
+namespace {
+
+// An address inside whatever module links this code.
+const char moduleAnchor = 0;
+
+// A bare file name found in the folder of the module holding this code.
+// Looked up here rather than left to the loader: the loader finds a module's
+// own folder through the runpath of the object that calls dlopen, and that
+// is not this module when dlopen is intercepted (sanitizer builds).
+std::string besideThisModule(const std::string& fileName)
+{
+    if (fileName.find('/') != std::string::npos)
+        return {};
+    const std::string module = pathOfModuleContaining(&moduleAnchor);
+    if (module.empty())
+        return {};
+    const auto candidate = std::filesystem::path(module).parent_path() / fileName;
+    std::error_code error;
+    return std::filesystem::is_regular_file(candidate, error) ? candidate.string() : std::string();
+}
+
+} // namespace
+
 SharedLibrary::~SharedLibrary()
 {
     unload();
@@ -34,7 +57,8 @@ bool SharedLibrary::load(const std::string& nameOrPath)
         error_ = "empty library name";
         return false;
     }
-    handle_ = ::dlopen(nameOrPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+    const std::string beside = besideThisModule(nameOrPath);
+    handle_ = ::dlopen(beside.empty() ? nameOrPath.c_str() : beside.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle_) {
         const char* reason = ::dlerror();
         error_ = reason ? reason : "cannot load " + nameOrPath;

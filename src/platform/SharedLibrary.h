@@ -17,9 +17,9 @@ public:
     SharedLibrary(const SharedLibrary&) = delete;
     SharedLibrary& operator=(const SharedLibrary&) = delete;
 
-    // Loads a library by path, or, for a bare file name, with the system's
-    // normal search order (which includes the folders the loading module was
-    // linked to look in, such as its own). Resolves every symbol at once, so a
+    // Loads a library by path, or, for a bare file name, from the folder of
+    // the module that holds this code (the module's own folder) and else with
+    // the system's normal search order. Resolves every symbol at once, so a
     // library whose dependencies are missing does not count as loaded.
     // Returns false and keeps the reason in errorString() on failure.
     bool load(const std::string& nameOrPath);

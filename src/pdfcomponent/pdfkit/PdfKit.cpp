@@ -121,9 +121,10 @@ void concatenate(const std::vector<std::filesystem::path>& inputs, const std::fi
     }
 
     PendingOutput pending(output);
+    const std::string description = pending.path().string(); // the writer keeps a pointer to it
     try {
         QPDFWriter writer(merged);
-        writer.setOutputFile(pending.path().string().c_str(), pending.file(), false);
+        writer.setOutputFile(description.c_str(), pending.file(), false);
         // Streams are copied as they are stored: joining pages needs no
         // decoding and compressing again.
         writer.setDecodeLevel(qpdf_dl_none);
