@@ -58,7 +58,7 @@ bool openDocument(const QString& path)
     return QProcess::startDetached(opener, {QFileInfo(path).absoluteFilePath()});
 }
 
-ElevatedRun runElevated(const QString& program, const QStringList& arguments)
+QStringList elevationCommand(const QString& program, const QStringList& arguments)
 {
     const QString override = qEnvironmentVariable(kElevateCommandVariable);
     QStringList command{override.isEmpty() ? QStringLiteral("pkexec") : override};
@@ -67,9 +67,13 @@ ElevatedRun runElevated(const QString& program, const QStringList& arguments)
         command << QStringLiteral("/usr/bin/env")
                 << QStringLiteral("%1=%2").arg(QLatin1String(kCommonDataDirVariable), commonData);
     command << program << arguments;
+    return command;
+}
 
+ElevatedRun runElevated(const QString& program, const QStringList& arguments)
+{
     ElevatedRun run;
-    const auto pid = spawn(command);
+    const auto pid = spawn(elevationCommand(program, arguments));
     if (!pid)
         return run;
     run.started = true;

@@ -34,4 +34,9 @@ struct ElevatedRun {
 // program gets the same setting (pkexec clears the environment).
 ElevatedRun runElevated(const QString& program, const QStringList& arguments);
 
+// The command line runElevated starts: the launcher, then the program and its
+// arguments (with the common data setting passed on through env when pkexec
+// launches).
+QStringList elevationCommand(const QString& program, const QStringList& arguments);
+
 } // namespace platform

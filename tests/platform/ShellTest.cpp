@@ -88,6 +88,25 @@ TEST_F(ElevatedRunTest, EnvAsLauncherRunsTheProgramDirectly)
     EXPECT_FALSE(runElevated(dir.file("no-such-program"), {}).started);
 }
 
+TEST(ElevationCommand, PkexecByDefaultPassingOnTheCommonDataSetting)
+{
+    struct Case {
+        std::optional<QString> launcher, commonData;
+        QStringList command;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, {"pkexec", "/bin/regsvr", "/s", "/a b/lib.so"}},
+        {std::nullopt, "/srv/dados", {"pkexec", "/usr/bin/env", "ANTEMORTEM_COMMON_DATA_DIR=/srv/dados", "/bin/regsvr", "/s", "/a b/lib.so"}},
+        {"env", "/srv/dados", {"env", "/bin/regsvr", "/s", "/a b/lib.so"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command.join(' ').toStdString());
+        ScopedEnv launcher(platform::kElevateCommandVariable, c.launcher);
+        ScopedEnv commonData("ANTEMORTEM_COMMON_DATA_DIR", c.commonData);
+        EXPECT_EQ(platform::elevationCommand("/bin/regsvr", {"/s", "/a b/lib.so"}), c.command);
+    }
+}
+
 TEST(OpenDocument, HandsTheAbsolutePathToTheOpenerAsOneArgument)
 {
     TempDir dir;
