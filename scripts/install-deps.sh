@@ -8,6 +8,7 @@ packages=(
   libqt6sql6-sqlite libgl-dev
   libsqlite3-dev sqlite3
   libqpdf-dev qpdf libxlsxwriter-dev
+  xdg-utils pkexec
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth x11-apps imagemagick
   fonts-liberation2 fonts-dejavu-core

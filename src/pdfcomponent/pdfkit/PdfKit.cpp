@@ -1,0 +1,138 @@
+#include "PdfKit.h"
+
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <random>
+
+namespace pdfkit {
+
+Error::~Error() = default;
+
+namespace {
+
+// A file being written next to its final place; removed unless committed.
+class PendingOutput {
+public:
+    explicit PendingOutput(const std::filesystem::path& target) : target_(target)
+    {
+        std::random_device random;
+        const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+        for (int attempt = 0; attempt < 16 && !file_; ++attempt) {
+            path_ = folder / ('.' + target.filename().string() + '.' + std::to_string(random()) + ".tmp");
+            file_ = std::fopen(path_.string().c_str(), "wbx"); // never reuse an existing name
+        }
+        if (!file_)
+            throw Error("Não foi possível gravar o arquivo " + target.string());
+    }
+    ~PendingOutput()
+    {
+        if (file_)
+            std::fclose(file_);
+        if (!committed_) {
+            std::error_code ignored;
+            std::filesystem::remove(path_, ignored);
+        }
+    }
+    PendingOutput(const PendingOutput&) = delete;
+    PendingOutput& operator=(const PendingOutput&) = delete;
+
+    std::FILE* file() const { return file_; }
+    const std::filesystem::path& path() const { return path_; }
+
+    void commit()
+    {
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (!closed)
+            throw Error("Não foi possível gravar o arquivo " + target_.string());
+        std::error_code error;
+        std::filesystem::rename(path_, target_, error);
+        if (error)
+            throw Error("Não foi possível gravar o arquivo " + target_.string() + ": " + error.message());
+        committed_ = true;
+    }
+
+private:
+    std::filesystem::path target_;
+    std::filesystem::path path_;
+    std::FILE* file_ = nullptr;
+    bool committed_ = false;
+};
+
+// One input PDF, parsed from a copy of the file in memory: qpdf reads objects
+// all over the file, and from a file that costs a seek and a read each (on
+// large reports more than half of the merge time).
+struct Source {
+    std::string content;
+    QPDF pdf;
+};
+
+std::unique_ptr<Source> openSource(const std::filesystem::path& input)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(input, error))
+        throw Error("Arquivo não encontrado: " + input.string());
+    auto source = std::make_unique<Source>();
+    std::ifstream in(input, std::ios::binary);
+    const auto size = std::filesystem::file_size(input, error);
+    if (!in || error)
+        throw Error("Não foi possível ler o PDF " + input.string());
+    source->content.resize(size);
+    if (!in.read(source->content.data(), static_cast<std::streamsize>(size)))
+        throw Error("Não foi possível ler o PDF " + input.string());
+    source->pdf.setSuppressWarnings(true);
+    try {
+        source->pdf.processMemoryFile(input.string().c_str(), source->content.data(), source->content.size());
+    } catch (const std::exception& e) {
+        throw Error("Não foi possível ler o PDF " + input.string() + ": " + e.what());
+    }
+    return source;
+}
+
+} // namespace
+
+void concatenate(const std::vector<std::filesystem::path>& inputs, const std::filesystem::path& output)
+{
+    if (inputs.empty())
+        throw Error("Nenhum arquivo PDF para juntar.");
+    if (output.empty())
+        throw Error("Arquivo de saída não informado.");
+
+    // The sources must stay open until the output is written: the copied
+    // pages still read their streams from them.
+    std::vector<std::unique_ptr<Source>> sources;
+    QPDF merged;
+    merged.emptyPDF();
+    QPDFPageDocumentHelper pages(merged);
+    for (const auto& input : inputs) {
+        auto source = openSource(input);
+        try {
+            for (auto& page : QPDFPageDocumentHelper(source->pdf).getAllPages())
+                pages.addPage(page, false);
+        } catch (const std::exception& e) {
+            throw Error("Não foi possível ler o PDF " + input.string() + ": " + e.what());
+        }
+        sources.push_back(std::move(source));
+    }
+
+    PendingOutput pending(output);
+    const std::string description = pending.path().string(); // the writer keeps a pointer to it
+    try {
+        QPDFWriter writer(merged);
+        writer.setOutputFile(description.c_str(), pending.file(), false);
+        // Streams are copied as they are stored: joining pages needs no
+        // decoding and compressing again.
+        writer.setDecodeLevel(qpdf_dl_none);
+        writer.write();
+    } catch (const std::exception& e) {
+        throw Error("Não foi possível gravar o arquivo " + output.string() + ": " + e.what());
+    }
+    pending.commit();
+}
+
+} // namespace pdfkit
