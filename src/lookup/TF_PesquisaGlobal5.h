@@ -16,6 +16,7 @@
 #include <cstdint>
 
 #include "datalayer/Engine.h"
+#include "forms/SpeedButton.h"
 #include "lookup/LookupStatement.h"
 
 class QComboBox;
@@ -25,7 +26,6 @@ class QMenu;
 class QRadioButton;
 class QTableView;
 class QueryTableModel;
-class SpeedButton;
 class TQuery;
 class ToolBarStrip;
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTest>
 #include <QTimer>
+#include <QVariant>
 #include <QWidget>
 #include <functional>
 #include <ostream>
@@ -15,6 +16,14 @@
 inline void PrintTo(const QString& text, std::ostream* out)
 {
     *out << '"' << text.toStdString() << '"';
+}
+
+inline void PrintTo(const QVariant& value, std::ostream* out)
+{
+    if (value.isNull())
+        *out << "Null";
+    else
+        *out << value.typeName() << ' ' << value.toString().toStdString();
 }
 
 // Processes events until `condition` holds or the time is up.
