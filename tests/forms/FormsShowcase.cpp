@@ -2,7 +2,7 @@
 // content, to look at them on a real display (or under Xvfb):
 //   forms_showcase report [language] [seconds]   a report filter window
 //   forms_showcase single [seconds]              a single-window screen
-//   forms_showcase lookup [seconds]              the lookup dialog over sample companies
+//   forms_showcase lookup [seconds] [text]       the lookup dialog over sample companies
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
@@ -123,7 +123,7 @@ int main(int argc, char** argv)
     auto database = sampleDatabase();
     TF_PesquisaGlobal5 lookup;
     QTimer::singleShot(0, [&] {
-        lookup.Word_Search->setText(QStringLiteral("frig"));
+        lookup.Word_Search->setText(args.value(3));
         lookup.Open(QStringLiteral("SELECT Codigo_Empresa \"Código\",Razao_Social \"Razão Social\" from Empresa"), 1, 2, 1,
                     pgWordSearch, {});
     });
