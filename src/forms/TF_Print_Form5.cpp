@@ -25,7 +25,7 @@ const FormWindowSettings kWindow{
     Qt::black,
 };
 
-const ToolButtonSpec kButtons[] = {
+const ToolButtonInfo kButtons[] = {
     {"B_Visualiza", QT_TRANSLATE_NOOP("TF_Print_Form5", "&Visualiza"),
      QT_TRANSLATE_NOOP("TF_Print_Form5", "Exibir o relatório em vídeo"), ":/antemortem/glyphs/visualiza.png", true},
     {"B_Imprime", QT_TRANSLATE_NOOP("TF_Print_Form5", "&Imprime"),

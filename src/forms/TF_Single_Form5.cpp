@@ -17,7 +17,7 @@ const FormWindowSettings kWindow{
     Qt::black,
 };
 
-const ToolButtonSpec kSairButton{
+const ToolButtonInfo kSairButton{
     "B_Sair", "&Sair", "Fechar a tela", ":/antemortem/glyphs/sair.png", true,
 };
 

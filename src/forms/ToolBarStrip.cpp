@@ -61,15 +61,15 @@ ToolBarStrip::ToolBarStrip(QWidget* form, Options options) : QFrame(form), butto
     }
 }
 
-SpeedButton* ToolBarStrip::addButton(const ToolButtonSpec& spec)
+SpeedButton* ToolBarStrip::addButton(const ToolButtonInfo& info)
 {
-    auto* button = new SpeedButton(QString::fromLatin1(spec.name), toolBar_, buttonSize_);
-    if (spec.glyph)
-        button->setGlyph(QString::fromLatin1(spec.glyph));
-    button->setVisible(spec.visible);
+    auto* button = new SpeedButton(QString::fromLatin1(info.name), toolBar_, buttonSize_);
+    if (info.glyph)
+        button->setGlyph(QString::fromLatin1(info.glyph));
+    button->setVisible(info.visible);
     QHBoxLayout* row = rowOf(toolBar_);
     row->insertWidget(row->count() - 1, button, 0, Qt::AlignVCenter);
-    buttons_.push_back({button, &spec});
+    buttons_.push_back({button, &info});
     return button;
 }
 
@@ -87,11 +87,11 @@ void ToolBarStrip::retranslate(const char* context)
 {
     for (const Entry& e : buttons_) {
         if (context) {
-            e.button->setText(QCoreApplication::translate(context, e.spec->caption));
-            e.button->setToolTip(e.spec->hint ? QCoreApplication::translate(context, e.spec->hint) : QString());
+            e.button->setText(QCoreApplication::translate(context, e.info->caption));
+            e.button->setToolTip(e.info->hint ? QCoreApplication::translate(context, e.info->hint) : QString());
         } else {
-            e.button->setText(QString::fromUtf8(e.spec->caption));
-            e.button->setToolTip(e.spec->hint ? QString::fromUtf8(e.spec->hint) : QString());
+            e.button->setText(QString::fromUtf8(e.info->caption));
+            e.button->setToolTip(e.info->hint ? QString::fromUtf8(e.info->hint) : QString());
         }
     }
 }

@@ -6,7 +6,7 @@
 //     ToolBar1 (the buttons, left to right; Panel_Separator_1 first if asked)
 //     Bevel_Panel (a line along the bottom)
 //
-// Buttons are described by static tables of ToolButtonSpec; their captions
+// Buttons are described by static tables of ToolButtonInfo; their captions
 // and hints are source texts that retranslate() looks up in a translation
 // context (or shows as written when the form has none).
 #include <QFrame>
@@ -14,7 +14,7 @@
 
 #include "SpeedButton.h"
 
-struct ToolButtonSpec {
+struct ToolButtonInfo {
     const char* name;    // the button's object name
     const char* caption; // source text with its Alt accelerator
     const char* hint;
@@ -40,8 +40,8 @@ public:
     QFrame* Bevel() const { return bevel_; }
     QWidget* Separator() const { return separator_; }
 
-    // `spec` must outlive the strip (the tables are static data).
-    SpeedButton* addButton(const ToolButtonSpec& spec);
+    // `info` must outlive the strip (the tables are static data).
+    SpeedButton* addButton(const ToolButtonInfo& info);
     QWidget* addDivider(const char* name, int width);
 
     // Captions and hints of every added button, translated in `context`
@@ -51,7 +51,7 @@ public:
 private:
     struct Entry {
         SpeedButton* button;
-        const ToolButtonSpec* spec;
+        const ToolButtonInfo* info;
     };
     QSize buttonSize_;
     QFrame* topMargin_ = nullptr;

@@ -23,7 +23,7 @@
 
 namespace {
 
-const ToolButtonSpec kButtons[] = {
+const ToolButtonInfo kButtons[] = {
     {"B_OK", "&OK", nullptr, ":/antemortem/glyphs/ok.png", true},
     {"B_Cancela", "&Cancela", nullptr, ":/antemortem/glyphs/cancela.png", true},
     {"B_Localiza", "&Localizar", "Localiza um registro", ":/antemortem/glyphs/localiza.png", true},
