@@ -1,0 +1,94 @@
+#include "QueryTableModel.h"
+
+#include <QDateTime>
+#include <cmath>
+
+#include "datalayer/DateTime.h"
+#include "datalayer/Query.h"
+
+namespace {
+
+QString display(const QVariant& value)
+{
+    if (value.isNull())
+        return {};
+    switch (value.typeId()) {
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        const QString date = dt.date().toString(QLatin1String(kShortDateFormat));
+        return dt.time().msecsSinceStartOfDay() == 0 ? date : date + dt.toString(QStringLiteral(" HH:mm:ss"));
+    }
+    case QMetaType::Double: {
+        const double d = value.toDouble();
+        if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
+            return QString::number(static_cast<qint64>(d));
+        return QString::number(d, 'g', 15);
+    }
+    default:
+        return value.toString();
+    }
+}
+
+} // namespace
+
+QueryTableModel::QueryTableModel(TQuery* query, QObject* parent) : QAbstractTableModel(parent), query_(query) {}
+
+int QueryTableModel::rowCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !query_ || !query_->Active())
+        return 0;
+    return query_->RecordCount();
+}
+
+int QueryTableModel::columnCount(const QModelIndex& parent) const
+{
+    if (parent.isValid() || !query_ || !query_->Active())
+        return 0;
+    return query_->FieldCount();
+}
+
+QVariant QueryTableModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rowCount() || index.column() >= columnCount())
+        return {};
+    if (role == Qt::DisplayRole)
+        return display(query_->valueAt(index.row(), index.column()));
+    if (role == Qt::TextAlignmentRole) {
+        const TFieldType type = query_->Fields(index.column()).DataType();
+        const bool number = type == TFieldType::Integer || type == TFieldType::Float;
+        return QVariant::fromValue(Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft));
+    }
+    return {};
+}
+
+QVariant QueryTableModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (role != Qt::DisplayRole)
+        return {};
+    if (orientation == Qt::Horizontal)
+        return section < columnCount() ? query_->Fields(section).FieldName() : QVariant();
+    return section == currentRow_ ? QStringLiteral("\u25B6") : QString();
+}
+
+void QueryTableModel::setCurrentRow(int row)
+{
+    if (row == currentRow_)
+        return;
+    const int old = currentRow_;
+    currentRow_ = row;
+    if (old >= 0 && old < rowCount())
+        emit headerDataChanged(Qt::Vertical, old, old);
+    if (row >= 0 && row < rowCount())
+        emit headerDataChanged(Qt::Vertical, row, row);
+}
+
+QueryTableModel::Reset::Reset(QueryTableModel& model) : model_(model)
+{
+    model_.beginResetModel();
+}
+
+QueryTableModel::Reset::~Reset()
+{
+    model_.currentRow_ = -1;
+    model_.endResetModel();
+}

@@ -1,0 +1,40 @@
+#pragma once
+// A read-only table model over the rows a TQuery holds: one column per
+// result column, titled with the column's name, values shown as the data
+// layer writes them (dates as dd/mm/yyyy, whole numbers without decimals).
+// The vertical header marks the current row, like a data grid's indicator.
+//
+// The query has no signals: whoever closes or reopens it does so inside a
+// Reset scope, so views never see rows disappear under them.
+#include <QAbstractTableModel>
+#include <QPointer>
+
+class TQuery;
+
+class QueryTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit QueryTableModel(TQuery* query, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+
+    void setCurrentRow(int row);
+
+    class Reset {
+    public:
+        explicit Reset(QueryTableModel& model);
+        ~Reset();
+        Reset(const Reset&) = delete;
+        Reset& operator=(const Reset&) = delete;
+
+    private:
+        QueryTableModel& model_;
+    };
+
+private:
+    QPointer<TQuery> query_;
+    int currentRow_ = -1;
+};

@@ -1,0 +1,11 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="es_ES" sourcelanguage="pt_BR">
+<context>
+    <name>I18nProbe</name>
+    <message>
+        <source>Olá</source>
+        <translation>Hola</translation>
+    </message>
+</context>
+</TS>

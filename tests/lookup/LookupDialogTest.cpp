@@ -1,0 +1,249 @@
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTableView>
+#include <gtest/gtest.h>
+
+#include "FormsTestSupport.h"
+#include "datalayer/Database.h"
+#include "datalayer/Query.h"
+#include "lookup/QueryTableModel.h"
+#include "lookup/TF_PesquisaGlobal5.h"
+
+namespace {
+
+// The company lookup of the report form.
+const QString kCompanies = QStringLiteral(
+    "SELECT Codigo_Empresa \"Código\",Razao_Social \"Razão Social\" from Empresa");
+
+enum Radio { Maiusculas, Minusculas, Identico };
+enum Operator { Iniciado = 0, Finalizado = 1, Contendo = 2 };
+
+class LookupDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        static int serial = 0;
+        connectionName_ = QStringLiteral("lookup_test_%1").arg(++serial);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            ASSERT_TRUE(db.open());
+            QSqlQuery q(db);
+            ASSERT_TRUE(q.exec("CREATE TABLE Empresa (Codigo_Empresa INTEGER, Razao_Social TEXT)"));
+            const char* rows[] = {
+                "6, 'FRIGORÍFICO ALFA'", "2, 'Frigorífico Beta'", "3, 'Carnes D''Oeste'",
+                "4, 'alfa minúscula'", "5, 'FAZENDA SÃO JOÃO'",
+            };
+            for (const char* row : rows)
+                ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Empresa VALUES (%1)").arg(QString::fromUtf8(row))));
+        }
+        handle_ = DbEngine::instance().registerConnection(connectionName_, SqlDialect::SQLite);
+        database_ = std::make_unique<TDatabase>();
+        database_->SetDatabaseName(QStringLiteral("Data_Base"));
+        database_->SetHandle(handle_);
+        dialog = std::make_unique<TF_PesquisaGlobal5>();
+    }
+
+    void TearDown() override
+    {
+        dialog.reset();
+        database_.reset();
+        DbEngine::instance().unregisterConnection(handle_);
+        QSqlDatabase::database(connectionName_, false).close();
+        QSqlDatabase::removeDatabase(connectionName_);
+    }
+
+    // Opens the lookup and runs `interact` once it shows; whatever is left
+    // open afterwards is closed, which cancels.
+    QVariant open(const std::function<void(TF_PesquisaGlobal5&)>& interact, const QString& sql = kCompanies,
+                  int resultField = 1, int defaultField = 2, pgStyle style = pgWordSearch,
+                  const QString& orderField = {})
+    {
+        TF_PesquisaGlobal5* d = dialog.get();
+        whenModalShows([d] { return d; }, [d, interact](QWidget&) { interact(*d); });
+        return dialog->Open(sql, resultField, defaultField, 1, style, orderField);
+    }
+
+    void search(Radio radio, Operator op, const QString& text, Qt::Key key = Qt::Key_Return)
+    {
+        QRadioButton* radios[] = {dialog->RadioMaiuscula, dialog->RadioMinuscula, dialog->RadioIdentico};
+        radios[radio]->setChecked(true);
+        dialog->ComboBox2->setCurrentIndex(op);
+        dialog->Word_Search->setFocus();
+        dialog->Word_Search->selectAll();
+        // QTest types ASCII only; accented text goes in as a paste would.
+        bool ascii = std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 128; });
+        if (ascii)
+            QTest::keyClicks(dialog->Word_Search, text);
+        else
+            dialog->Word_Search->insert(text);
+        QTest::keyClick(dialog->Word_Search, key);
+    }
+
+    QStringList column(int index) const
+    {
+        QStringList values;
+        for (int row = 0; row < dialog->DataSource1->rowCount(); ++row)
+            values << dialog->DataSource1->index(row, index).data().toString();
+        return values;
+    }
+
+    std::unique_ptr<TF_PesquisaGlobal5> dialog;
+
+private:
+    QString connectionName_;
+    hDBIDb handle_ = nullptr;
+    std::unique_ptr<TDatabase> database_;
+};
+
+TEST_F(LookupDialog, SearchWithOneMatchAcceptsItAtOnce)
+{
+    const struct {
+        Radio radio;
+        Operator op;
+        const char* text;
+        int code;
+    } cases[] = {
+        {Maiusculas, Contendo, "beta", 2},
+        {Maiusculas, Contendo, "d'oeste", 3},   // a quote in the value stays inside the literal
+        {Identico, Contendo, "alfa", 4},        // as typed: upper-case ALFA does not match
+        {Minusculas, Finalizado, "ALFA", 6},    // lower(...) side: only "...alfa" at the end
+        {Maiusculas, Iniciado, "fazenda", 5},
+    };
+    for (const auto& c : cases) {
+        const QVariant result = open([&](TF_PesquisaGlobal5&) { search(c.radio, c.op, QString::fromUtf8(c.text)); });
+        EXPECT_EQ(result, QVariant(qlonglong(c.code))) << c.text;
+    }
+}
+
+TEST_F(LookupDialog, SeveralMatchesKeepTheDialogOpenNoneLeavesAnEmptyGrid)
+{
+    bool checked = false;
+    const QVariant several = open([&](TF_PesquisaGlobal5& d) {
+        search(Maiusculas, Iniciado, QStringLiteral("frig"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.DataSource1->rowCount(), 2);
+        EXPECT_EQ(d.DBGrid1->currentIndex().row(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), d.Word_Search); // several rows: focus stays for a new search
+        checked = true;
+        QTest::keyClick(d.DBGrid1, Qt::Key_Escape);
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(several.isValid());
+
+    // Typed accented letters are not folded, so they miss upper-case data.
+    const QVariant none = open([&](TF_PesquisaGlobal5& d) {
+        search(Maiusculas, Contendo, QStringLiteral("são"));
+        EXPECT_TRUE(d.isVisible());
+        EXPECT_EQ(d.DataSource1->rowCount(), 0);
+        EXPECT_EQ(QApplication::focusWidget(), d.DBGrid1);
+        d.B_OK->click(); // OK on an empty result
+    });
+    EXPECT_TRUE(none.isNull());
+}
+
+TEST_F(LookupDialog, KeysAsTheMenusBindThem)
+{
+    // F3 runs the search from anywhere in the window (first comparison: "Iniciado").
+    EXPECT_EQ(open([&](TF_PesquisaGlobal5& d) {
+                  QTest::keyClicks(d.Word_Search, QStringLiteral("carnes"));
+                  d.DBGrid1->setFocus();
+                  QTest::keyClick(d.DBGrid1, Qt::Key_F3);
+              }),
+              QVariant(qlonglong(3)));
+
+    // Without the search bar: the grid has the focus, F3 does nothing, Enter
+    // accepts the current row, Esc cancels.
+    EXPECT_EQ(open(
+                  [&](TF_PesquisaGlobal5& d) {
+                      EXPECT_FALSE(d.Panel1->isVisible());
+                      EXPECT_FALSE(d.B_Localiza->isVisible());
+                      EXPECT_EQ(QApplication::focusWidget(), d.DBGrid1);
+                      QTest::keyClick(d.DBGrid1, Qt::Key_F3);
+                      EXPECT_EQ(d.DataSource1->rowCount(), 5);
+                      QTest::keyClick(d.DBGrid1, Qt::Key_Down);
+                      QTest::keyClick(d.DBGrid1, Qt::Key_Down);
+                      QTest::keyClick(d.DBGrid1, Qt::Key_Return);
+                  },
+                  kCompanies, 2, 1, pgSingle, QStringLiteral("Código")),
+              QVariant(QStringLiteral("alfa minúscula")));
+
+    EXPECT_TRUE(open([&](TF_PesquisaGlobal5& d) {
+                    QTest::keyClick(d.Word_Search, Qt::Key_Escape);
+                    EXPECT_FALSE(d.isVisible());
+                }).isNull());
+}
+
+TEST_F(LookupDialog, TitleClicksSortByOneColumnAndKeepTheSearch)
+{
+    // Readable titles with blanks and accents name the columns in WHERE and
+    // ORDER BY. (A double quote inside an alias cannot be tried here: Qt's
+    // SQLite driver drops double quotes from result column names.)
+    const QString sql = QStringLiteral(
+        "SELECT Razao_Social AS \"Razão Social\", Codigo_Empresa AS \"Código\" FROM Empresa");
+    const QVariant result = open(
+        [&](TF_PesquisaGlobal5& d) {
+            EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("Razão Social"));
+            search(Maiusculas, Iniciado, QStringLiteral("FRIG"));
+            ASSERT_EQ(d.DataSource1->rowCount(), 2);
+
+            QTest::mouseClick(d.DBGrid1->horizontalHeader()->viewport(), Qt::LeftButton, {},
+                              QPoint(d.DBGrid1->horizontalHeader()->sectionViewportPosition(1) + 5, 5));
+            EXPECT_EQ(column(1), QStringList({"2", "6"}));
+            d.DBGrid1TitleClick(0);
+            EXPECT_EQ(column(1), QStringList({"6", "2"}));
+
+            QStringList orderBy, where;
+            for (const QString& line : d.Query->SQL()) {
+                if (line.startsWith(QStringLiteral("ORDER BY ")))
+                    orderBy << line;
+                if (line.startsWith(QStringLiteral("WHERE ")))
+                    where << line;
+            }
+            EXPECT_EQ(orderBy, QStringList({"ORDER BY \"Razão Social\""}));
+            EXPECT_EQ(where, QStringList({"WHERE Upper(\"Razão Social\") GLOB 'FRIG*' "}));
+
+            search(Maiusculas, Contendo, QStringLiteral("o'o"));
+            EXPECT_EQ(d.DataSource1->rowCount(), 0);
+            search(Maiusculas, Contendo, QStringLiteral("d'oe"));
+        },
+        sql, 2, 1);
+    EXPECT_EQ(result, QVariant(qlonglong(3)));
+}
+
+TEST_F(LookupDialog, RowidIsHiddenAndLeftOutOfTheColumnListYetReturned)
+{
+    const QString sql = QStringLiteral(
+        "SELECT rowid AS \"RowId\", Codigo_Empresa \"Código\", Razao_Social \"Razão Social\" FROM Empresa");
+    const QVariant result = open(
+        [&](TF_PesquisaGlobal5& d) {
+            EXPECT_TRUE(d.DBGrid1->isColumnHidden(0));
+            EXPECT_FALSE(d.DBGrid1->isColumnHidden(1));
+            QStringList offered;
+            for (int i = 0; i < d.ComboBox1->count(); ++i)
+                offered << d.ComboBox1->itemText(i);
+            EXPECT_EQ(offered, QStringList({"Código", "Razão Social"}));
+            EXPECT_EQ(d.ComboBox1->currentText(), QStringLiteral("Razão Social"));
+            search(Maiusculas, Contendo, QStringLiteral("beta"));
+        },
+        sql, 1, 3);
+    EXPECT_EQ(result, QVariant(qlonglong(2))); // Beta is the second row inserted
+}
+
+TEST_F(LookupDialog, RejectedStatementRaisesBeforeTheWindowShows)
+{
+    bool shown = false;
+    QObject::connect(dialog.get(), &QDialog::finished, [&] { shown = true; });
+    EXPECT_THROW(dialog->Open(QStringLiteral("SELECT * FROM Tabela_Que_Nao_Existe"), 1, 1, 1, pgWordSearch, {}),
+                 EDatabaseError);
+    EXPECT_FALSE(shown);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_FALSE(dialog->Query->Active());
+}
+
+} // namespace
