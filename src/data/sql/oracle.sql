@@ -1,4 +1,6 @@
 -- Statements the module sends to an Oracle host database.
+-- "{Name}" marks a fixed text the calling routine puts in (a table, column or
+-- condition of its own); values always travel as ":name" parameters.
 
 -- @statement Session.ReadParameters
 select * from zariz.zariz_session where name like '*BDE*%' order by n_value
@@ -26,3 +28,9 @@ SELECT SYSDATE "Data" FROM DUAL
 
 -- @statement AnteMortem.Verso
 select distinct 1 from zariz.config_zariz
+
+-- @statement Zariz.GetValorCampo
+SELECT {Campo} FROM {Tabela} WHERE {Chave} = :1
+
+-- @statement Zariz.GetValorCampo.Condicao
+AND ({Condicao})
