@@ -94,4 +94,10 @@ void HostSession::writeSessionParameters(const std::vector<std::pair<QString, QS
             {QStringLiteral("*BDE*") + name, value, ++position});
 }
 
+void HostSession::discardSessionParameters()
+{
+    run(connectionName_, QStringLiteral("delete from ZARIZ.ZARIZ_SESSION where SESSION_ID = \"ZARIZ.SESSION_ID\"() "
+                                        "and substr(NAME, 1, 5) = '*BDE*'"));
+}
+
 } // namespace host

@@ -36,6 +36,8 @@ public:
     // Leaves the connection parameters for the module: one row per
     // parameter, named "*BDE*" + name, in this session only.
     void writeSessionParameters(const std::vector<std::pair<QString, QString>>& parameters);
+    // Removes the parameter rows of this session the module did not consume.
+    void discardSessionParameters();
 
 private:
     QString folder_;

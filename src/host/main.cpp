@@ -8,9 +8,8 @@
 // non-zero exit code.
 #include <QApplication>
 #include <QTextStream>
-#include <cstdio>
-#include <optional>
 
+#include "HandOver.h"
 #include "HostOptions.h"
 #include "HostSession.h"
 #include "HostWindow.h"
@@ -18,12 +17,6 @@
 #include "datalayer/Exceptions.h"
 
 namespace {
-
-QString operatingSystemUser()
-{
-    const QString user = qEnvironmentVariable("USER");
-    return user.isEmpty() ? qEnvironmentVariable("USERNAME") : user;
-}
 
 void printError(const QString& message)
 {
@@ -44,20 +37,10 @@ int run(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("zariz-host"));
     host::HostSession session(options.databaseFolder);
     const qint64 company = session.selectCompany(options.company);
-    session.writeSessionParameters({
-        {QStringLiteral("SERVER NAME"), session.folder()},
-        {QStringLiteral("USER NAME"), operatingSystemUser()},
-        {QStringLiteral("LANGUAGE"), QString::number(options.language)},
-        {QStringLiteral("DEFAULT COMPANY"), QString::number(company)},
-    });
-
+    // Loaded before the parameters are written, so that a missing library
+    // leaves no rows behind.
     host::ModuleLibrary module(QApplication::applicationDirPath());
-    try {
-        module.dbSync(session.handle());
-    } catch (const Exception& error) {
-        throw host::StartupError(QStringLiteral("The module refused the connection: %1").arg(error.message()),
-                                 host::ExitFailure);
-    }
+    host::handConnectionToModule(session, module, host::sessionParameters(session, options.language, company));
 
     host::HostWindow window(module, {session.folder(), company, session.companyName(company), options.language,
                                      module.fileName()});
