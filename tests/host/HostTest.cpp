@@ -145,9 +145,9 @@ protected:
     QString installHost()
     {
         const QDir bin(testBinaryDir());
-        for (const QString& name : {QStringLiteral("zariz-host"), QStringLiteral("libzdatalayer.so")})
+        for (const QString& name : {QStringLiteral(HOST_FILE), QStringLiteral(DATALAYER_FILE)})
             EXPECT_TRUE(QFile::copy(bin.filePath(name), installDir.file(name))) << name.toStdString();
-        return installDir.file(QStringLiteral("zariz-host"));
+        return installDir.file(QStringLiteral(HOST_FILE));
     }
     struct Result {
         int exitCode = -1;
@@ -170,7 +170,7 @@ protected:
 
 TEST_F(HostProgramTest, StartUpFailuresAreOneMessageOnStandardErrorAndANonZeroExit)
 {
-    const QString built = QDir(testBinaryDir()).filePath(QStringLiteral("zariz-host"));
+    const QString built = QDir(testBinaryDir()).filePath(QStringLiteral(HOST_FILE));
     const QString missing = dir.file(QStringLiteral("no-such-folder"));
 
     Result r = run(built, {QStringLiteral("--db"), missing});
@@ -189,8 +189,8 @@ TEST_F(HostProgramTest, StartUpFailuresAreOneMessageOnStandardErrorAndANonZeroEx
     EXPECT_EQ(r.exitCode, host::ExitFailure);
     EXPECT_TRUE(r.error.contains(QStringLiteral("Cannot load the module library"))) << r.error.toStdString();
 
-    ASSERT_TRUE(QFile::copy(QDir(testBinaryDir()).filePath(QStringLiteral("libmodule_without_libexit.so")),
-                            installDir.file(QStringLiteral("libantemortem_module.so"))));
+    ASSERT_TRUE(QFile::copy(QDir(testBinaryDir()).filePath(QStringLiteral(MODULE_WITHOUT_LIBEXIT_FILE)),
+                            installDir.file(QStringLiteral(MODULE_FILE))));
     r = run(withoutModule, {QStringLiteral("--db"), dir.path()});
     EXPECT_EQ(r.exitCode, host::ExitFailure);
     EXPECT_TRUE(r.error.contains(QStringLiteral("does not export LibExit"))) << r.error.toStdString();
