@@ -5,6 +5,7 @@
 #include "ModuleLifecycle.h"
 
 #include <QtGlobal>
+#include <type_traits>
 
 extern "C" {
 
