@@ -8,7 +8,15 @@
 namespace platform {
 
 Application::Application() = default;
-Application::~Application() = default;
+
+Application::~Application()
+{
+    // Widgets may only be destroyed while an application object exists. When
+    // the library is unloaded after the host's QApplication is gone (at the
+    // process's exit), the windows are left to the operating system.
+    if (!QCoreApplication::instance())
+        static_cast<void>(owner_.release());
+}
 
 Application& Application::instance()
 {

@@ -1,4 +1,6 @@
 -- Statements the module sends to an Oracle host database.
+-- "{Name}" marks a fixed text the calling routine puts in (a table, column or
+-- condition of its own); values always travel as ":name" parameters.
 
 -- @statement Session.ReadParameters
 select * from zariz.zariz_session where name like '*BDE*%' order by n_value
@@ -107,3 +109,9 @@ SELECT X.*,
                   Y.PROPRIEDADE_UF, Y.ATESTADO_SANITARIO, Y.CURRAL, Y.RASTREADO, Y.TEMPO_VIAGEM, Y.SIGLA_DESTINO,
                   Y.PRIORIDADE_DESTINO, Y.DESCRICAO_PROCEDENCIA) X
  ORDER BY X.PRIORIDADE_DESTINO, DECODE(:ORDENACAO, 0, X.NUMERO_LOTE, X.SEQUENCIA), X.EMPRESA
+
+-- @statement Zariz.GetValorCampo
+SELECT {Campo} FROM {Tabela} WHERE {Chave} = :1
+
+-- @statement Zariz.GetValorCampo.Condicao
+AND ({Condicao})

@@ -2,6 +2,8 @@
 -- programs are SQL functions named like their packaged originals (quoted, as
 -- they contain dots); the session-parameter rows carry the session they
 -- belong to.
+-- "{Name}" marks a fixed text the calling routine puts in (a table, column or
+-- condition of its own); values always travel as ":name" parameters.
 
 -- @statement Session.ReadParameters
 select NAME, C_VALUE, N_VALUE from zariz.zariz_session where SESSION_ID = "ZARIZ.SESSION_ID"() and substr(NAME, 1, 5) = '*BDE*' order by N_VALUE
@@ -119,3 +121,9 @@ SELECT X.EMPRESA, X.LOCALIZACAO, X.SIF, X.SEQUENCIA, X.NUMERO_LOTE, X.DATA, X.PE
  ORDER BY X.PRIORIDADE_DESTINO ASC NULLS LAST,
           CASE WHEN :ORDENACAO = 0 THEN X.NUMERO_LOTE ELSE X.SEQUENCIA END,
           X.EMPRESA
+
+-- @statement Zariz.GetValorCampo
+SELECT {Campo} FROM {Tabela} WHERE {Chave} = :1
+
+-- @statement Zariz.GetValorCampo.Condicao
+AND ({Condicao})

@@ -1,0 +1,45 @@
+#include "HostOptions.h"
+
+#include <QCommandLineParser>
+
+namespace host {
+
+QString HostOptions::usage()
+{
+    return QStringLiteral("usage: zariz-host --db DIR [--company N] [--language 1|2|3]");
+}
+
+HostOptions HostOptions::parse(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.addOption({QStringLiteral("db"), QStringLiteral("Host database folder."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("company"), QStringLiteral("Company of the session."), QStringLiteral("N")});
+    parser.addOption({QStringLiteral("language"), QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
+                      QStringLiteral("N"), QStringLiteral("1")});
+    auto fail = [](const QString& message) {
+        return StartupError(message + QLatin1Char('\n') + usage(), ExitUsage);
+    };
+    if (!parser.parse(arguments))
+        throw fail(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        throw fail(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
+
+    HostOptions options;
+    options.databaseFolder = parser.value(QStringLiteral("db"));
+    if (options.databaseFolder.isEmpty())
+        throw fail(QStringLiteral("--db DIR is required."));
+    if (parser.isSet(QStringLiteral("company"))) {
+        bool ok = false;
+        const qint64 company = parser.value(QStringLiteral("company")).toLongLong(&ok);
+        if (!ok || company <= 0)
+            throw fail(QStringLiteral("--company must be a company code (a whole number above 0)."));
+        options.company = company;
+    }
+    bool ok = false;
+    options.language = parser.value(QStringLiteral("language")).toInt(&ok);
+    if (!ok || options.language < 1 || options.language > 3)
+        throw fail(QStringLiteral("--language must be 1 (Portuguese), 2 (Spanish) or 3 (English)."));
+    return options;
+}
+
+} // namespace host

@@ -1,0 +1,38 @@
+#pragma once
+// The host program's command line:
+//   zariz-host --db DIR [--company N] [--language 1|2|3]
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <stdexcept>
+
+namespace host {
+
+// A start-up failure: the message goes to standard error, the code is the
+// program's exit code.
+class StartupError : public std::runtime_error {
+public:
+    StartupError(const QString& message, int exitCode)
+        : std::runtime_error(message.toStdString()), message_(message), exitCode_(exitCode) {}
+    const QString& message() const { return message_; }
+    int exitCode() const { return exitCode_; }
+
+private:
+    QString message_;
+    int exitCode_;
+};
+
+enum ExitCode { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
+
+struct HostOptions {
+    QString databaseFolder;
+    std::optional<qint64> company; // none: the host database's first company
+    int language = 1;
+
+    // Parses the arguments (the program name first); throws StartupError
+    // with ExitUsage for bad ones.
+    static HostOptions parse(const QStringList& arguments);
+    static QString usage();
+};
+
+} // namespace host

@@ -1,0 +1,36 @@
+#pragma once
+// The host program's main window: what the session is connected to, and the
+// module's report in the menu (modal, or in a window of its own).
+#include <QMainWindow>
+#include <memory>
+
+namespace Ui {
+class HostWindow;
+}
+
+namespace host {
+
+class ModuleLibrary;
+
+struct SessionSummary {
+    QString databaseFolder;
+    qint64 company = 0;
+    QString companyName;
+    int language = 1;
+    QString moduleFile;
+};
+
+class HostWindow : public QMainWindow {
+    Q_OBJECT
+public:
+    HostWindow(ModuleLibrary& module, const SessionSummary& summary, QWidget* parent = nullptr);
+    ~HostWindow() override;
+
+private:
+    void showReport(bool modal);
+
+    std::unique_ptr<Ui::HostWindow> ui_;
+    ModuleLibrary& module_;
+};
+
+} // namespace host

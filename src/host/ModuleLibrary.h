@@ -1,0 +1,37 @@
+#pragma once
+// The module library loaded at run time from the host program's own folder,
+// with its entry points resolved. Destroying it ends the module (LibExit)
+// when that was not done yet, then unloads the library.
+#include <QLibrary>
+#include <QString>
+
+#include "plugin/ModuleExports.h"
+
+namespace host {
+
+class ModuleLibrary {
+public:
+    // Loads the library from `folder` and resolves its entry points; throws
+    // StartupError naming the file or the missing export.
+    explicit ModuleLibrary(const QString& folder);
+    ~ModuleLibrary();
+    ModuleLibrary(const ModuleLibrary&) = delete;
+    ModuleLibrary& operator=(const ModuleLibrary&) = delete;
+
+    QString fileName() const { return library_.fileName(); }
+
+    void dbSync(hDBIDb database);
+    // True once the module offers the ante-mortem report.
+    bool hasReport() const { return exFRAnteMortemV3_ != nullptr; }
+    void showReport(bool modal);
+    void exit();
+
+private:
+    QLibrary library_;
+    DBSyncProc dbSync_ = nullptr;
+    ExFRAnteMortemV3Proc exFRAnteMortemV3_ = nullptr;
+    LibExitProc libExit_ = nullptr;
+    bool exited_ = false;
+};
+
+} // namespace host

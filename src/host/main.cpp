@@ -1,0 +1,67 @@
+// zariz-host --db DIR [--company N] [--language 1|2|3]
+//
+// The desktop host of the ante-mortem module: opens the host database folder,
+// selects a company for its session, leaves its connection parameters for the
+// module, loads the module library from its own folder, hands the connection
+// over and offers the report from its menu. At quit it ends the module before
+// unloading it. A start-up failure is one line on standard error and a
+// non-zero exit code.
+#include <QApplication>
+#include <QTextStream>
+
+#include "HandOver.h"
+#include "HostOptions.h"
+#include "HostSession.h"
+#include "HostWindow.h"
+#include "ModuleLibrary.h"
+#include "datalayer/Exceptions.h"
+
+namespace {
+
+void printError(const QString& message)
+{
+    QTextStream(stderr) << "zariz-host: " << message << Qt::endl;
+}
+
+int run(int argc, char** argv)
+{
+    // Bad arguments and a missing database are reported before the window
+    // system is touched, so they need no display.
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const host::HostOptions options = host::HostOptions::parse(arguments);
+    host::HostSession::requireDatabaseFolder(options.databaseFolder);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("zariz-host"));
+    host::HostSession session(options.databaseFolder);
+    const qint64 company = session.selectCompany(options.company);
+    // Loaded before the parameters are written, so that a missing library
+    // leaves no rows behind.
+    host::ModuleLibrary module(QApplication::applicationDirPath());
+    host::handConnectionToModule(session, module, host::sessionParameters(session, options.language, company));
+
+    host::HostWindow window(module, {session.folder(), company, session.companyName(company), options.language,
+                                     module.fileName()});
+    window.show();
+    return app.exec();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        return run(argc, argv);
+    } catch (const host::StartupError& error) {
+        printError(error.message());
+        return error.exitCode();
+    } catch (const Exception& error) {
+        printError(error.message());
+        return host::ExitFailure;
+    } catch (const std::exception& error) {
+        printError(QString::fromLocal8Bit(error.what()));
+        return host::ExitFailure;
+    }
+}

@@ -1,0 +1,27 @@
+// The module library's own exports. Nothing else leaves the library: the
+// linker's export list keeps every other symbol local.
+#include "ConnectionHandOver.h"
+#include "ModuleExports.h"
+#include "ModuleLifecycle.h"
+
+#include <QtGlobal>
+#include <type_traits>
+
+extern "C" {
+
+Q_DECL_EXPORT void DBSync(void* /*hostValue1*/, hDBIDb hostDatabase, void* /*hostValue3*/)
+{
+    module::ModuleLifecycle::ensureStarted();
+    module::DBSync(hostDatabase);
+}
+
+Q_DECL_EXPORT void LibExit()
+{
+    module::ModuleLifecycle::exit();
+}
+
+} // extern "C"
+
+// The entry points keep the signatures the host resolves them with.
+static_assert(std::is_same_v<decltype(&DBSync), DBSyncProc>);
+static_assert(std::is_same_v<decltype(&LibExit), LibExitProc>);

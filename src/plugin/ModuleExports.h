@@ -1,0 +1,27 @@
+#pragma once
+// The module library's entry points, as the host resolves them. Each keeps
+// its argument slots: the host values in the first (and DBSync's third) slot
+// are accepted and ignored. None returns a result. An error is thrown to the
+// caller as an Exception (see datalayer/Exceptions.h).
+#include "datalayer/Engine.h"
+
+extern "C" {
+// Hands the host's open connection to the module and switches its language.
+using DBSyncProc = void (*)(void* hostValue1, hDBIDb hostDatabase, void* hostValue3);
+// Shows the ante-mortem report; modal when `modal` is not 0.
+using ExFRAnteMortemV3Proc = void (*)(void* hostValue1, unsigned char modal);
+// Frees the module's shared objects before the library is unloaded.
+using LibExitProc = void (*)();
+}
+
+namespace module_library {
+
+// The library's base name; the platform adds its prefix and suffix
+// ("libantemortem_module.so").
+inline constexpr const char* kBaseName = "antemortem_module";
+
+inline constexpr const char* kDBSync = "DBSync";
+inline constexpr const char* kExFRAnteMortemV3 = "Ex_F_RAnteMortemV3";
+inline constexpr const char* kLibExit = "LibExit";
+
+} // namespace module_library

@@ -1,0 +1,90 @@
+#include "ModuleLifecycle.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QThread>
+
+#include "data/DataModuleLibrary.h"
+#include "data/FormatSettings.h"
+#include "datalayer/DateTime.h"
+#include "datalayer/Exceptions.h"
+#include "platform/Application.h"
+
+namespace module {
+
+namespace {
+
+enum class State { NotStarted, Started, Ended };
+
+State& state()
+{
+    static State value = State::NotStarted;
+    return value;
+}
+
+QPointer<SharedObjectTable>& table()
+{
+    static QPointer<SharedObjectTable> value;
+    return value;
+}
+
+void requireHostApplication()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!qobject_cast<QApplication*>(app))
+        throw Exception(QStringLiteral(
+            "The ante-mortem module needs the host program's QApplication, and this process has none."));
+    if (QThread::currentThread() != app->thread())
+        throw Exception(QStringLiteral(
+            "The ante-mortem module must be called from the host program's user-interface thread."));
+}
+
+} // namespace
+
+std::vector<SharedObject> moduleSharedObjects()
+{
+    // Creation order. The lookup dialogs F_PesquisaGlobal, F_PesquisaGlobal2,
+    // F_PesquisaGlobal5 and the exception dialog F_Erro come first, in that
+    // order, once they are part of the module.
+    return {
+        sharedObject("DataModule_Library", DataModule_Library),
+    };
+}
+
+void ModuleLifecycle::ensureStarted()
+{
+    if (state() == State::Started)
+        return;
+    if (state() == State::Ended)
+        throw Exception(QStringLiteral("The ante-mortem module was ended by LibExit; load it again to use it."));
+    requireHostApplication();
+
+    QWidget* owner = platform::Application::instance().ownerWidget();
+    auto shared = std::make_unique<SharedObjectTable>(moduleSharedObjects());
+    shared->createAll(owner);
+    shared->setParent(owner);
+    table() = shared.release();
+    moduleFormatSettings().shortDateFormat = QString::fromLatin1(kShortDateFormat);
+    state() = State::Started;
+}
+
+void ModuleLifecycle::exit()
+{
+    if (state() != State::Started)
+        return;
+    state() = State::Ended;
+    if (table())
+        table()->freeAll();
+}
+
+bool ModuleLifecycle::started()
+{
+    return state() == State::Started;
+}
+
+bool ModuleLifecycle::ended()
+{
+    return state() == State::Ended;
+}
+
+} // namespace module

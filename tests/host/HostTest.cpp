@@ -1,0 +1,202 @@
+// The host program: its command line, its database session, the hand-over to
+// the real module library, and its start-up failures as a separate process.
+#include <QDir>
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QProcess>
+#include <QSqlQuery>
+#include <gtest/gtest.h>
+
+#include "../plugin/LoadedModule.h"
+#include "HostDbFixture.h"
+#include "host/HandOver.h"
+#include "host/HostOptions.h"
+#include "host/HostSession.h"
+#include "host/HostWindow.h"
+#include "host/ModuleLibrary.h"
+
+namespace {
+
+using host::HostOptions;
+using host::StartupError;
+
+TEST(HostOptionsTest, AcceptsTheDocumentedArgumentsAndRefusesTheRest)
+{
+    const QString program = QStringLiteral("zariz-host");
+    const HostOptions plain = HostOptions::parse({program, QStringLiteral("--db"), QStringLiteral("/data/zariz")});
+    EXPECT_EQ(plain.databaseFolder, QStringLiteral("/data/zariz"));
+    EXPECT_FALSE(plain.company.has_value());
+    EXPECT_EQ(plain.language, 1);
+    const HostOptions full = HostOptions::parse({program, QStringLiteral("--db=d"), QStringLiteral("--company"),
+                                                 QStringLiteral("12"), QStringLiteral("--language"), QStringLiteral("3")});
+    EXPECT_EQ(full.company, 12);
+    EXPECT_EQ(full.language, 3);
+
+    const std::vector<QStringList> bad = {
+        {},
+        {QStringLiteral("--company"), QStringLiteral("1")},
+        {QStringLiteral("--db"), QStringLiteral("d"), QStringLiteral("--language"), QStringLiteral("4")},
+        {QStringLiteral("--db"), QStringLiteral("d"), QStringLiteral("--language"), QStringLiteral("pt")},
+        {QStringLiteral("--db"), QStringLiteral("d"), QStringLiteral("--company"), QStringLiteral("0")},
+        {QStringLiteral("--db"), QStringLiteral("d"), QStringLiteral("--company"), QStringLiteral("x")},
+        {QStringLiteral("--db"), QStringLiteral("d"), QStringLiteral("extra")},
+        {QStringLiteral("--db"), QStringLiteral("d"), QStringLiteral("--password"), QStringLiteral("x")},
+    };
+    for (const QStringList& args : bad) {
+        try {
+            HostOptions::parse(QStringList{program} + args);
+            ADD_FAILURE() << args.join(QLatin1Char(' ')).toStdString();
+        } catch (const StartupError& error) {
+            EXPECT_EQ(error.exitCode(), host::ExitUsage);
+            EXPECT_TRUE(error.message().contains(QStringLiteral("usage: zariz-host")));
+        }
+    }
+}
+
+class HostSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        hostdb::HostDatabase::create(dir.path());
+        hostdb::HostDatabase::open(dir.path(), QStringLiteral("setup"));
+        {
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("setup"), false));
+            ASSERT_TRUE(q.exec(QStringLiteral("insert into ZARIZ_FIS.EMPRESA values (7, 'Frigorífico Sete', 'Cuiabá', 'MT', '7'), "
+                                              "(3, 'Frigorífico Três', 'Goiânia', 'GO', '3')")));
+            ASSERT_TRUE(q.exec(QStringLiteral("insert into ZARIZ.ZARIZ_SESSION values ('OUTRA', '*BDE*LANGUAGE', '2', 1)")));
+        }
+        hostdb::HostDatabase::close(QStringLiteral("setup"));
+    }
+    int rows(const host::HostSession& session, const QString& where)
+    {
+        QSqlQuery q(QSqlDatabase::database(session.connectionName(), false));
+        EXPECT_TRUE(q.exec(QStringLiteral("select count(*) from ZARIZ.ZARIZ_SESSION where ") + where) && q.next());
+        return q.value(0).toInt();
+    }
+    TempDir dir;
+};
+
+TEST_F(HostSessionTest, SelectsTheGivenOrTheFirstCompany)
+{
+    host::HostSession session(dir.path());
+    EXPECT_EQ(session.selectCompany(std::nullopt), 3);
+    EXPECT_EQ(session.selectCompany(7), 7);
+    qint64 current = 0;
+    EXPECT_TRUE(hostdb::HostDatabase::currentCompany(session.connectionName(), &current));
+    EXPECT_EQ(current, 7);
+    EXPECT_EQ(session.companyName(7), QStringLiteral("Frigorífico Sete"));
+    try {
+        session.selectCompany(99);
+        ADD_FAILURE() << "no company 99";
+    } catch (const StartupError& error) {
+        EXPECT_EQ(error.exitCode(), host::ExitFailure);
+        EXPECT_TRUE(error.message().contains(QStringLiteral("99")));
+    }
+}
+
+TEST_F(HostSessionTest, HandsItsConnectionAndParametersToTheLoadedModule)
+{
+    host::HostSession session(dir.path());
+    const qint64 company = session.selectCompany(7);
+    {
+        host::ModuleLibrary module(testBinaryDir());
+        EXPECT_FALSE(module.hasReport());
+        const host::SessionParameters parameters = host::sessionParameters(session, 3, company);
+        host::handConnectionToModule(session, module, parameters);
+
+        QStringList expected;
+        for (const auto& [name, value] : parameters) {
+            EXPECT_FALSE(name.contains(QLatin1String("PASSWORD"), Qt::CaseInsensitive)) << "never a password";
+            expected << name + QLatin1Char('=') + value;
+        }
+        TDatabase* database1 = LoadedModule::database1();
+        ASSERT_NE(database1, nullptr);
+        EXPECT_EQ(database1->Handle(), session.handle());
+        EXPECT_EQ(database1->Params(), expected);
+        EXPECT_TRUE(expected.contains(QStringLiteral("DEFAULT COMPANY=7")));
+        EXPECT_TRUE(expected.contains(QStringLiteral("SERVER NAME=") + QDir(dir.path()).absolutePath()));
+        EXPECT_EQ(LoadedModule::activeLanguage(), 3);
+        EXPECT_EQ(rows(session, QStringLiteral("SESSION_ID = \"ZARIZ.SESSION_ID\"()")), 0) << "consumed";
+        EXPECT_EQ(rows(session, QStringLiteral("SESSION_ID = 'OUTRA'")), 1) << "another workstation's row stays";
+
+        host::SessionSummary summary{session.folder(), company, session.companyName(company), 3, module.fileName()};
+        host::HostWindow window(module, summary);
+        auto* reportAction = window.findChild<QAction*>(QStringLiteral("actionAnteMortem"));
+        ASSERT_NE(reportAction, nullptr);
+        EXPECT_FALSE(reportAction->isEnabled()) << "the module does not offer the report yet";
+        EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblEmpresa"))->text(), QStringLiteral("7 - Frigorífico Sete"));
+
+        // A module that refuses the connection leaves no rows behind.
+        module.exit();
+        EXPECT_THROW(host::handConnectionToModule(session, module, parameters), StartupError);
+        EXPECT_EQ(rows(session, QStringLiteral("SESSION_ID = \"ZARIZ.SESSION_ID\"()")), 0);
+    }
+    EXPECT_EQ(LoadedModule::applicationWindow(), nullptr) << "the module was ended and unloaded";
+    EXPECT_TRUE(DbEngine::instance().isKnown(session.handle()));
+}
+
+// ---------------------------------------------------------------- the program
+
+class HostProgramTest : public HostSessionTest {
+protected:
+    // The host program copied into a folder of its own with the data layer,
+    // without the module library.
+    QString installHost()
+    {
+        const QDir bin(testBinaryDir());
+        for (const QString& name : {QStringLiteral(HOST_FILE), QStringLiteral(DATALAYER_FILE)})
+            EXPECT_TRUE(QFile::copy(bin.filePath(name), installDir.file(name))) << name.toStdString();
+        return installDir.file(QStringLiteral(HOST_FILE));
+    }
+    struct Result {
+        int exitCode = -1;
+        QString error;
+    };
+    static Result run(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
+            ADD_FAILURE() << "the host did not end: a start-up error must not wait for anyone";
+        }
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << "never a crash";
+        return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+    TempDir installDir;
+};
+
+TEST_F(HostProgramTest, StartUpFailuresAreOneMessageOnStandardErrorAndANonZeroExit)
+{
+    const QString built = QDir(testBinaryDir()).filePath(QStringLiteral(HOST_FILE));
+    const QString missing = dir.file(QStringLiteral("no-such-folder"));
+
+    Result r = run(built, {QStringLiteral("--db"), missing});
+    EXPECT_EQ(r.exitCode, host::ExitFailure);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("Host database folder not found"))) << r.error.toStdString();
+
+    r = run(built, {QStringLiteral("--db"), dir.path(), QStringLiteral("--language"), QStringLiteral("9")});
+    EXPECT_EQ(r.exitCode, host::ExitUsage);
+
+    r = run(built, {QStringLiteral("--db"), dir.path(), QStringLiteral("--company"), QStringLiteral("99")});
+    EXPECT_EQ(r.exitCode, host::ExitFailure);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("No company 99"))) << r.error.toStdString();
+
+    const QString withoutModule = installHost();
+    r = run(withoutModule, {QStringLiteral("--db"), dir.path()});
+    EXPECT_EQ(r.exitCode, host::ExitFailure);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("Cannot load the module library"))) << r.error.toStdString();
+
+    ASSERT_TRUE(QFile::copy(QDir(testBinaryDir()).filePath(QStringLiteral(MODULE_WITHOUT_LIBEXIT_FILE)),
+                            installDir.file(QStringLiteral(MODULE_FILE))));
+    r = run(withoutModule, {QStringLiteral("--db"), dir.path()});
+    EXPECT_EQ(r.exitCode, host::ExitFailure);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("does not export LibExit"))) << r.error.toStdString();
+
+    host::HostSession session(dir.path());
+    EXPECT_EQ(rows(session, QStringLiteral("SESSION_ID <> 'OUTRA'")), 0) << "no parameter rows left behind";
+}
+
+} // namespace

@@ -1,0 +1,4 @@
+// A library under the module's file name that lacks one of its entry points.
+#include <QtGlobal>
+
+extern "C" Q_DECL_EXPORT void DBSync(void*, void*, void*) {}
