@@ -8,6 +8,7 @@
 #include "data/FormatSettings.h"
 #include "datalayer/DateTime.h"
 #include "datalayer/Exceptions.h"
+#include "errors/TF_Erro.h"
 #include "platform/Application.h"
 
 namespace module {
@@ -43,10 +44,11 @@ void requireHostApplication()
 
 std::vector<SharedObject> moduleSharedObjects()
 {
-    // Creation order. The lookup dialogs F_PesquisaGlobal, F_PesquisaGlobal2,
-    // F_PesquisaGlobal5 and the exception dialog F_Erro come first, in that
-    // order, once they are part of the module.
+    // Creation order. The lookup dialogs F_PesquisaGlobal, F_PesquisaGlobal2
+    // and F_PesquisaGlobal5 come first, in that order, once they are part of
+    // the module; the exception dialog F_Erro follows them.
     return {
+        sharedObject("F_Erro", F_Erro),
         sharedObject("DataModule_Library", DataModule_Library),
     };
 }

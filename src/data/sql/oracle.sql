@@ -115,3 +115,15 @@ SELECT {Campo} FROM {Tabela} WHERE {Chave} = :1
 
 -- @statement Zariz.GetValorCampo.Condicao
 AND ({Condicao})
+
+-- @statement Erro.MensagemErro
+select zariz.pkg_erro.mensagem_erro(:1) mensagem from dual
+
+-- @statement Erro.GravaInconsistencia
+BEGIN  ZARIZ_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;
+
+-- @statement Erro.LimpaInconsistencia
+BEGIN  ZARIZ_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE FROM ZARIZ_FIS.INCONSISTENCIA_CONTABILIZACAO;END;
+
+-- @statement Inconsistencia.Lista
+select i.*, substr(i.descricao_erro, 1, 250) descricao from zariz_fis.inconsistencia_contabilizacao i order by i.data, i.especie

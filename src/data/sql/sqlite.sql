@@ -4,6 +4,9 @@
 -- belong to.
 -- "{Name}" marks a fixed text the calling routine puts in (a table, column or
 -- condition of its own); values always travel as ":name" parameters.
+-- An entry "Name.2" (".3", ...) continues the entry "Name" where one block of
+-- the Oracle catalogue takes several statements here: the caller runs them in
+-- order.
 
 -- @statement Session.ReadParameters
 select NAME, C_VALUE, N_VALUE from zariz.zariz_session where SESSION_ID = "ZARIZ.SESSION_ID"() and substr(NAME, 1, 5) = '*BDE*' order by N_VALUE
@@ -127,3 +130,18 @@ SELECT {Campo} FROM {Tabela} WHERE {Chave} = :1
 
 -- @statement Zariz.GetValorCampo.Condicao
 AND ({Condicao})
+
+-- @statement Erro.MensagemErro
+select "ZARIZ.PKG_ERRO.MENSAGEM_ERRO"(:1) mensagem
+
+-- @statement Erro.GravaInconsistencia
+SELECT "ZARIZ_FIS.PKG_INCONSISTENCIA_CONTABIL.GRAVA_INCONSISTENCIA"()
+
+-- @statement Erro.LimpaInconsistencia
+SELECT "ZARIZ_FIS.PKG_INCONSISTENCIA_CONTABIL.ZERA_INCONSISTENCIA"()
+
+-- @statement Erro.LimpaInconsistencia.2
+DELETE FROM ZARIZ_FIS.INCONSISTENCIA_CONTABILIZACAO
+
+-- @statement Inconsistencia.Lista
+select i.*, substr(i.DESCRICAO_ERRO, 1, 250) descricao from ZARIZ_FIS.INCONSISTENCIA_CONTABILIZACAO i order by i.DATA, i.ESPECIE
