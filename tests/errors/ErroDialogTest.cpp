@@ -26,7 +26,7 @@ protected:
         exec(QStringLiteral("insert into ZARIZ.MENSAGEM_ERRO values (100, 'ORA-00001', "
                             "'Já existe um registro com estes dados.' || char(13) || char(10) || 'Verifique o documento.')"));
         erro = std::make_unique<TF_Erro>();
-        onShow = [this](QDialog& window) {
+        responders->onShow = [this](QDialog& window) {
             if (auto* dialog = qobject_cast<TF_Erro*>(&window))
                 memoWhenShown << dialog->Memo1->toPlainText();
             if (auto* list = qobject_cast<TF_ProcessarContabilizacaoInconsistencia*>(&window)) {
@@ -60,8 +60,8 @@ TEST_F(ErroDialogTest, OrdinaryPathShowsTheDatabaseTextAndCopiesTheFivePartsWith
     const QString technical = QStringLiteral("ORA-00001: unique constraint (ZARIZ_PEC.PK_LOTE) violated");
     erro->Translate(nullptr, EDatabaseError(technical));
 
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].window, erro.get());
+    ASSERT_EQ(responders->shown.size(), 1u);
+    EXPECT_EQ(responders->shown[0].window, erro.get());
     EXPECT_EQ(memoWhenShown, QStringList{"Já existe um registro com estes dados.\nVerifique o documento."});
     EXPECT_EQ(erro->Memo1->document()->blockCount(), 2) << "the database's line break makes two memo lines";
     EXPECT_EQ(log->steps(), QStringList{"mensagem_erro"});
@@ -78,7 +78,7 @@ TEST_F(ErroDialogTest, OrdinaryPathShowsTheDatabaseTextAndCopiesTheFivePartsWith
     // know comes back as it is.
     erro->Translate(nullptr, Exception(QStringLiteral("List index out of bounds (3).")));
     EXPECT_EQ(memoWhenShown.last(), QStringLiteral("List index out of bounds (3)."));
-    EXPECT_EQ(shown.size(), 2u);
+    EXPECT_EQ(responders->shown.size(), 2u);
 }
 
 TEST_F(ErroDialogTest, TheMarkerCountsOnlyInCapitals)
@@ -94,11 +94,11 @@ TEST_F(ErroDialogTest, TheMarkerCountsOnlyInCapitals)
         {"CTB ONLINE", false},
     };
     for (const Case& c : cases) {
-        shown.clear();
+        responders->shown.clear();
         log->statements.clear();
         erro->Translate(nullptr, EDatabaseError(QString::fromUtf8(c.message)));
         EXPECT_EQ(log->steps().contains(QStringLiteral("grava")), c.accounting) << c.message;
-        EXPECT_EQ(!shown.empty() && shown[0].window == erro.get(), !c.accounting) << c.message;
+        EXPECT_EQ(!responders->shown.empty() && responders->shown[0].window == erro.get(), !c.accounting) << c.message;
     }
 }
 
@@ -110,13 +110,13 @@ TEST_F(ErroDialogTest, AccountingPathShowsTheListThenReleasesItAndClearsTheTable
                QStringLiteral("Conta contábil não encontrada."));
     addPending(12, QStringLiteral("2024-05-01"), QStringLiteral("5002"), QStringLiteral("CTE"), QStringLiteral("20002"),
                QStringLiteral("Evento sem contrapartida."));
-    shown.clear();
+    responders->shown.clear();
     log->statements.clear();
 
     erro->Translate(nullptr, EDatabaseError(QStringLiteral("ORA-20999: CTB_ONLINE")));
 
-    ASSERT_EQ(shown.size(), 1u) << "the list, never the message dialog";
-    EXPECT_EQ(shown[0].name, QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+    ASSERT_EQ(responders->shown.size(), 1u) << "the list, never the message dialog";
+    EXPECT_EQ(responders->shown[0].name, QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     EXPECT_EQ(listRowsWhenShown, 2);
     EXPECT_EQ(recordedRowsWhenShown, 2);
     EXPECT_EQ(log->steps(), (QStringList{"grava", "lista", "lista", "zera", "apaga"}))
@@ -132,7 +132,7 @@ TEST_F(ErroDialogTest, AccountingPathShowsTheListThenReleasesItAndClearsTheTable
 TEST_F(ErroDialogTest, AccountingPathWithNothingRecordedShowsNothingAndStillCleansUp)
 {
     erro->Translate(nullptr, EDatabaseError(QStringLiteral("CTB_ONLINE")));
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(responders->shown.empty());
     EXPECT_EQ(log->steps(), (QStringList{"grava", "lista", "lista", "zera", "apaga"}));
     releasePendingDeletes();
     for (QWidget* widget : QApplication::allWidgets())
@@ -145,15 +145,15 @@ TEST_F(ErroDialogTest, FailuresOnTheAccountingPath)
     exec(QStringLiteral("drop table ZARIZ_FIS.INCONSISTENCIA_PENDENTE"));
     EXPECT_THROW(erro->Translate(nullptr, EDatabaseError(QStringLiteral("CTB_ONLINE"))), EDatabaseError);
     EXPECT_EQ(log->steps(), QStringList{"grava"});
-    EXPECT_TRUE(shown.empty());
+    EXPECT_TRUE(responders->shown.empty());
 }
 
 TEST_F(ErroDialogTest, AFailureWhileTheListIsShownStillReleasesItAndCleansUp)
 {
     addPending(12, QStringLiteral("2024-05-02"), QStringLiteral("5001"), QStringLiteral("NFE"), QStringLiteral("20001"),
                QStringLiteral("Conta contábil não encontrada."));
-    const auto showing = onShow;
-    onShow = [&](QDialog& window) {
+    const auto showing = responders->onShow;
+    responders->onShow = [&](QDialog& window) {
         showing(window);
         throw Exception(QStringLiteral("falha ao mostrar a lista"));
     };
@@ -204,18 +204,18 @@ TEST_F(ErroDialogTest, TheHandlersOwnFailureIsShownPlainlyOnceAndTheHandlerStays
         erro->Translate(nullptr, dynamic_cast<const Exception&>(e));
     });
     // A failure while the dialog is shown reaches the handler again.
-    onShow = [&](QDialog&) { app.guard([] { throw Exception(QStringLiteral("segunda falha")); }); };
+    responders->onShow = [&](QDialog&) { app.guard([] { throw Exception(QStringLiteral("segunda falha")); }); };
     exec(QStringLiteral("drop table ZARIZ.MENSAGEM_ERRO"));
 
     app.guard([] { throw EDatabaseError(QStringLiteral("primeira falha")); });
-    ASSERT_EQ(messageBoxes.size(), 1) << "the translation select failed: one plain message";
-    EXPECT_TRUE(messageBoxes[0].contains(QStringLiteral("MENSAGEM_ERRO"))) << messageBoxes[0].toStdString();
-    EXPECT_TRUE(shown.empty());
+    ASSERT_EQ(responders->messageBoxes.size(), 1) << "the translation select failed: one plain message";
+    EXPECT_TRUE(responders->messageBoxes[0].contains(QStringLiteral("MENSAGEM_ERRO"))) << responders->messageBoxes[0].toStdString();
+    EXPECT_TRUE(responders->shown.empty());
 
     exec(QStringLiteral("create table ZARIZ.MENSAGEM_ERRO (ID_MENSAGEM INTEGER PRIMARY KEY, TRECHO TEXT, MENSAGEM TEXT)"));
     app.guard([] { throw EDatabaseError(QStringLiteral("terceira falha")); });
-    ASSERT_EQ(shown.size(), 1u) << "the handler works again";
-    EXPECT_EQ(messageBoxes, (QStringList{messageBoxes[0], "segunda falha"}))
+    ASSERT_EQ(responders->shown.size(), 1u) << "the handler works again";
+    EXPECT_EQ(responders->messageBoxes, (QStringList{responders->messageBoxes[0], "segunda falha"}))
         << "an exception while the dialog is shown gets a plain message, never the handler again";
     app.setOnException({});
 }

@@ -76,6 +76,40 @@ struct ShownWindow {
     QDialog* window;
 };
 
+// Answers the module's modal windows and message boxes while it lives,
+// recording what they showed.
+class WindowResponders {
+public:
+    WindowResponders()
+    {
+        previousModal_ = errors::setModalResponder([this](QDialog& window) {
+            shown.push_back({window.objectName(), &window});
+            if (onShow)
+                onShow(window);
+            return int(QDialog::Accepted);
+        });
+        previousMessage_ = platform::setMessageResponder([this](const platform::MessageRequest& request) {
+            messageBoxes << request.text;
+            return platform::MessageResult::Ok;
+        });
+    }
+    ~WindowResponders()
+    {
+        errors::setModalResponder(previousModal_);
+        platform::setMessageResponder(previousMessage_);
+    }
+    WindowResponders(const WindowResponders&) = delete;
+    WindowResponders& operator=(const WindowResponders&) = delete;
+
+    std::vector<ShownWindow> shown;
+    std::function<void(QDialog&)> onShow;
+    QStringList messageBoxes;
+
+private:
+    errors::ModalResponder previousModal_;
+    platform::MessageResponder previousMessage_;
+};
+
 class ErrorsFixture : public HostDbFixture {
 protected:
     void SetUp() override
@@ -86,21 +120,11 @@ protected:
         DataModule_Library = dataModule.get();
         dataModule->Database1->SetHandle(handle);
         log = std::make_unique<StatementLog>(hostdb::HostDatabase::nativeHandle(connectionName));
-        previousModal = errors::setModalResponder([this](QDialog& window) {
-            shown.push_back({window.objectName(), &window});
-            if (onShow)
-                onShow(window);
-            return int(QDialog::Accepted);
-        });
-        previousMessage = platform::setMessageResponder([this](const platform::MessageRequest& request) {
-            messageBoxes << request.text;
-            return platform::MessageResult::Ok;
-        });
+        responders = std::make_unique<WindowResponders>();
     }
     void TearDown() override
     {
-        errors::setModalResponder(previousModal);
-        platform::setMessageResponder(previousMessage);
+        responders.reset();
         log.reset();
         DataModule_Library = nullptr;
         dataModule.reset();
@@ -123,9 +147,5 @@ protected:
 
     std::unique_ptr<TDataModule_Library> dataModule;
     std::unique_ptr<StatementLog> log;
-    std::vector<ShownWindow> shown;
-    std::function<void(QDialog&)> onShow;
-    QStringList messageBoxes;
-    errors::ModalResponder previousModal;
-    platform::MessageResponder previousMessage;
+    std::unique_ptr<WindowResponders> responders;
 };
