@@ -1,0 +1,59 @@
+#include "AnteMortemReports.h"
+
+#include "LayoutReader.h"
+
+namespace antemortem {
+
+using reportengine::Report;
+using reportengine::ReportDataSource;
+
+namespace {
+
+// Each layout is read once; every report gets its own copy.
+const reportengine::ReportLayout& frontLayout()
+{
+    static const reportengine::ReportLayout layout = reportengine::loadLayout(QString::fromLatin1(kFrontLayout));
+    return layout;
+}
+
+const reportengine::ReportLayout& backLayout()
+{
+    static const reportengine::ReportLayout layout = reportengine::loadLayout(QString::fromLatin1(kBackLayout));
+    return layout;
+}
+
+} // namespace
+
+std::unique_ptr<Report> frontReport(const ReportDataSource& rows, bool showTravelTime)
+{
+    auto report = std::make_unique<Report>(frontLayout(), rows);
+    report->setItemVisible(QString::fromLatin1(kTravelTimeItem), showTravelTime);
+    return report;
+}
+
+std::unique_ptr<Report> backReport(const ReportDataSource& rows)
+{
+    return std::make_unique<Report>(backLayout(), rows);
+}
+
+void printFrontPdf(const ReportDataSource& rows, bool showTravelTime, const QString& pdfPath)
+{
+    frontReport(rows, showTravelTime)->exportPdf(pdfPath);
+}
+
+void printBackPdf(const ReportDataSource& rows, const QString& pdfPath)
+{
+    backReport(rows)->exportPdf(pdfPath);
+}
+
+void printFront(const ReportDataSource& rows, bool showTravelTime, QPrinter& printer)
+{
+    frontReport(rows, showTravelTime)->print(printer);
+}
+
+void printBack(const ReportDataSource& rows, QPrinter& printer)
+{
+    backReport(rows)->print(printer);
+}
+
+} // namespace antemortem
