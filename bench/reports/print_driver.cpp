@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <cstdio>
+#include <ctime>
 
 #include "AnteMortemReports.h"
 #include "AnteMortemRows.h"
@@ -26,9 +27,11 @@ int main(int argc, char** argv)
         verso.addRow({1.0});
         QElapsedTimer timer;
         timer.start();
+        const std::clock_t cpuStart = std::clock();
         antemortem::printFrontPdf(rows, true, out.filePath(QStringLiteral("relatorio.pdf")));
         antemortem::printBackPdf(verso, out.filePath(QStringLiteral("verso.pdf")));
-        std::printf("%d lots: %.3f s\n", lots, timer.nsecsElapsed() / 1e9);
+        const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        std::printf("%d lots: %.3f s elapsed, %.3f s processor\n", lots, timer.nsecsElapsed() / 1e9, cpu);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "%s\n", error.what());
         return 1;

@@ -1,18 +1,17 @@
 #include "FontCatalog.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QSet>
-#include <QTextLayout>
 
 namespace reportengine {
 
 namespace {
-
-constexpr double kMmPerReferencePixel = 25.4 / ReferenceDevice::kReferenceDpi;
 
 // The family substitutes, read once from the engine's resource.
 const QHash<QString, QString>& substitutes()
@@ -32,114 +31,16 @@ const QHash<QString, QString>& substitutes()
 
 void warnIfMissing(const QString& family)
 {
-    static QSet<QString> warned;
-    if (warned.contains(family) || QFontDatabase::hasFamily(family))
+    static QSet<QString> checked;
+    if (checked.contains(family))
         return;
-    warned.insert(family);
-    qWarning("Report font family \"%s\" is not installed; another font will stand in for it.",
+    checked.insert(family);
+    if (!QFontDatabase::hasFamily(family))
+        qWarning("Report font family \"%s\" is not installed; another font will stand in for it.",
              qPrintable(family));
 }
 
-QString normalisedBreaks(const QString& text)
-{
-    QString result = text;
-    result.replace(QLatin1String("\r\n"), QString(QChar::LineSeparator));
-    result.replace(QLatin1Char('\n'), QChar::LineSeparator);
-    result.replace(QLatin1Char('\r'), QChar::LineSeparator);
-    return result;
-}
-
-bool hasBreak(const QString& text)
-{
-    for (QChar c : text)
-        if (c == QLatin1Char('\n') || c == QLatin1Char('\r') || c == QChar::LineSeparator)
-            return true;
-    return false;
-}
-
 } // namespace
-
-int ReferenceDevice::metric(PaintDeviceMetric metric) const
-{
-    switch (metric) {
-    case PdmWidth:
-        return 210 * kReferenceDpi * 10 / 254;
-    case PdmHeight:
-        return 297 * kReferenceDpi * 10 / 254;
-    case PdmWidthMM:
-        return 210;
-    case PdmHeightMM:
-        return 297;
-    case PdmNumColors:
-        return 0x7fffffff;
-    case PdmDepth:
-        return 32;
-    case PdmDpiX:
-    case PdmDpiY:
-    case PdmPhysicalDpiX:
-    case PdmPhysicalDpiY:
-        return kReferenceDpi;
-    case PdmDevicePixelRatio:
-        return 1;
-    case PdmDevicePixelRatioScaled:
-        return static_cast<int>(devicePixelRatioFScale());
-    }
-    return 0;
-}
-
-TextMetrics::TextMetrics(const QFont& font, const ReferenceDevice& device)
-    : device_(device),
-      font_(font, &device),
-      metrics_(font_, &device),
-      ascent_(metrics_.ascent() * kMmPerReferencePixel),
-      lineSpacing_(metrics_.lineSpacing() * kMmPerReferencePixel)
-{
-}
-
-double TextMetrics::advance(const QString& text) const
-{
-    return metrics_.horizontalAdvance(text) * kMmPerReferencePixel;
-}
-
-void TextMetrics::breakLines(const QString& text, double width, std::vector<TextLine>& lines) const
-{
-    lines.clear();
-    if (text.isEmpty())
-        return;
-    if (!hasBreak(text)) {
-        const double single = advance(text);
-        if (single <= width) {
-            lines.push_back({text, single});
-            return;
-        }
-    }
-    const QString normalised = normalisedBreaks(text);
-    QTextLayout layout(normalised, font_, &device_);
-    QTextOption option;
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    layout.setTextOption(option);
-    const double widthPx = width / kMmPerReferencePixel;
-    layout.beginLayout();
-    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-        line.setLineWidth(widthPx);
-        QString piece = normalised.mid(line.textStart(), line.textLength());
-        if (piece.endsWith(QChar::LineSeparator))
-            piece.chop(1);
-        lines.push_back({piece, line.naturalTextWidth() * kMmPerReferencePixel});
-    }
-    layout.endLayout();
-}
-
-int TextMetrics::lineCount(const QString& text, double width) const
-{
-    if (text.isEmpty())
-        return 0;
-    if (!hasBreak(text) && advance(text) <= width)
-        return 1;
-    std::vector<TextLine> lines;
-    breakLines(text, width, lines);
-    return static_cast<int>(lines.size());
-}
 
 FontCatalog::FontCatalog() = default;
 FontCatalog::~FontCatalog() = default;
@@ -154,6 +55,23 @@ int FontCatalog::add(const FontSpec& spec)
     for (size_t i = 0; i < entries_.size(); ++i)
         if (entries_[i]->spec == spec)
             return static_cast<int>(i);
+    entries_.push_back(shared(spec));
+    return static_cast<int>(entries_.size() - 1);
+}
+
+std::shared_ptr<const FontCatalog::Entry> FontCatalog::shared(const FontSpec& spec)
+{
+    static const ReferenceDevice device;
+    // Emptied when the application object goes: fonts must not outlive it.
+    static std::vector<std::shared_ptr<const Entry>> made;
+    static const bool cleanupRegistered = [] {
+        qAddPostRoutine([] { made.clear(); });
+        return true;
+    }();
+    Q_UNUSED(cleanupRegistered);
+    for (const auto& entry : made)
+        if (entry->spec == spec)
+            return entry;
     const QString family = substituteFamily(spec.family);
     warnIfMissing(family);
     QFont font(family);
@@ -165,8 +83,8 @@ int FontCatalog::add(const FontSpec& spec)
     // resolution, so a text measured once fits the same way on every device.
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
-    entries_.push_back(std::make_unique<Entry>(Entry{spec, font, TextMetrics(font, device_)}));
-    return static_cast<int>(entries_.size() - 1);
+    made.push_back(std::make_shared<const Entry>(Entry{spec, font, TextMetrics(font, device)}));
+    return made.back();
 }
 
 } // namespace reportengine

@@ -1,57 +1,16 @@
 #pragma once
 // The fonts of one report: each distinct font specification once, its family
 // mapped to an installed metric-compatible one (Arial to Liberation Sans, ...),
-// with metrics taken at a fixed high resolution so that line breaks and
-// alignment come out the same on every device.
+// with its metrics. Used on the GUI thread only, as Qt's fonts are.
 #include <QFont>
-#include <QFontMetricsF>
-#include <QHash>
-#include <QPaintDevice>
 #include <QString>
 #include <memory>
 #include <vector>
 
 #include "ReportLayout.h"
+#include "TextMetrics.h"
 
 namespace reportengine {
-
-// A paint device that only answers metric questions, at kReferenceDpi.
-class ReferenceDevice final : public QPaintDevice {
-public:
-    static constexpr int kReferenceDpi = 1200;
-    QPaintEngine* paintEngine() const override { return nullptr; }
-
-protected:
-    int metric(PaintDeviceMetric metric) const override;
-};
-
-// One line of a wrapped text: a part of the text and its width.
-struct TextLine {
-    QString text;
-    double width = 0.0; // mm
-};
-
-// Measures texts in one font, in millimetres.
-class TextMetrics {
-public:
-    TextMetrics(const QFont& font, const ReferenceDevice& device);
-
-    double ascent() const { return ascent_; }
-    double lineSpacing() const { return lineSpacing_; }
-    double advance(const QString& text) const;
-    // Breaks a text into lines no wider than the width, at word boundaries
-    // where possible and anywhere else when a word is too long. Line breaks
-    // in the text (LF, CR LF) are kept.
-    void breakLines(const QString& text, double width, std::vector<TextLine>& lines) const;
-    int lineCount(const QString& text, double width) const;
-
-private:
-    const ReferenceDevice& device_;
-    QFont font_;
-    QFontMetricsF metrics_;
-    double ascent_;
-    double lineSpacing_;
-};
 
 class FontCatalog {
 public:
@@ -75,8 +34,10 @@ private:
         QFont font;
         TextMetrics metrics;
     };
-    ReferenceDevice device_;
-    std::vector<std::unique_ptr<Entry>> entries_;
+    // Fonts and their metrics are made once per process and shared by every
+    // report: loading a face and its glyph metrics is the costly part.
+    static std::shared_ptr<const Entry> shared(const FontSpec& spec);
+    std::vector<std::shared_ptr<const Entry>> entries_;
 };
 
 } // namespace reportengine

@@ -1,7 +1,9 @@
 #include "PageRenderer.h"
 
+#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainterPath>
+#include <cmath>
 #include <vector>
 
 namespace reportengine {
@@ -21,6 +23,8 @@ struct PageRenderer::Context {
     int currentFont = -1;
     double currentPenWidth = -1.0;
     std::vector<TextLine> lines;
+    QList<quint32> glyphs;
+    QList<double> offsets;
 
     QPointF px(double x, double y) const { return QPointF((origin.x() + x) * sx, (origin.y() + y) * sy); }
     QRectF px(const QRectF& r) const { return QRectF(px(r.left(), r.top()), px(r.right(), r.bottom())); }
@@ -42,7 +46,7 @@ void PageRenderer::render(const PagePlan& page, int pageNumber, int pageCount, c
 {
     const QPaintDevice* device = painter.device();
     Context context{painter, device->logicalDpiX() / 25.4, device->logicalDpiY() / 25.4, QPointF(),
-                    pageNumber, pageCount, printDate, -1, -1.0, {}};
+                    pageNumber, pageCount, printDate, -1, -1.0, {}, {}, {}};
     painter.save();
     painter.setBrush(Qt::NoBrush);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -174,7 +178,7 @@ void PageRenderer::renderText(const BoundItem& bound, const QString& text, const
         metrics.breakLines(text, rect.width(), lines);
     } else {
         lines.clear();
-        lines.push_back({text, metrics.advance(text)});
+        lines.push_back(metrics.singleLine(text));
     }
     const double spacing = metrics.lineSpacing();
     const double total = spacing * static_cast<double>(lines.size());
@@ -215,10 +219,54 @@ void PageRenderer::renderText(const BoundItem& bound, const QString& text, const
         else if (item.align == HAlign::Right)
             x += rect.width() - lines[i].width;
         const double baseline = lineTop + metrics.ascent();
-        painter.drawText(QPointF((origin.x() + x) * context.sx, (origin.y() + baseline) * context.sy), lines[i].text);
+        drawLine(bound, lines[i], QPointF((origin.x() + x) * context.sx, (origin.y() + baseline) * context.sy),
+                 context);
     }
     if (item.rotation != 0)
         painter.restore();
+}
+
+const QRawFont& PageRenderer::deviceFont(int font, const QPaintDevice* device) const
+{
+    const QPair<int, int> key(font, device->logicalDpiY());
+    auto it = deviceFonts_.find(key);
+    if (it == deviceFonts_.end())
+        it = deviceFonts_.insert(key, QRawFont::fromFont(QFont(layout_.fonts().font(font), device)));
+    return *it;
+}
+
+void PageRenderer::drawLine(const BoundItem& bound, const TextLine& line, QPointF origin, Context& context) const
+{
+    QPainter& painter = context.painter;
+    const QRawFont& raw = line.direct ? deviceFont(bound.font, painter.device()) : QRawFont();
+    if (!line.direct || !raw.isValid()) {
+        painter.drawText(origin, line.text);
+        return;
+    }
+    // The glyphs as measured, placed one by one; blanks need no glyph.
+    layout_.fonts().metrics(bound.font).glyphs(line.text, context.glyphs, context.offsets);
+    QList<quint32> indexes;
+    QList<QPointF> positions;
+    indexes.reserve(line.text.size());
+    positions.reserve(line.text.size());
+    // Whole device pixels: at print resolution the error is invisible, and
+    // a PDF writes whole numbers in far fewer bytes.
+    const QPointF start(std::round(origin.x()), std::round(origin.y()));
+    const double shift = origin.x() - start.x();
+    for (qsizetype i = 0; i < line.text.size(); ++i) {
+        if (line.text[i] == QLatin1Char(' '))
+            continue;
+        indexes << context.glyphs[i];
+        positions << QPointF(std::round(shift + context.offsets[i] * context.sx), 0.0);
+    }
+    if (indexes.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    run.setUnderline(layout_.fonts().font(bound.font).underline());
+    painter.drawGlyphRun(start, run);
 }
 
 } // namespace reportengine

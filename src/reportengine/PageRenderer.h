@@ -3,7 +3,9 @@
 // painter's origin is the paper's top-left corner and lengths are converted
 // with the resolution of the painter's device.
 #include <QDate>
+#include <QHash>
 #include <QPainter>
+#include <QRawFont>
 
 #include "BoundLayout.h"
 #include "PagePlan.h"
@@ -26,8 +28,12 @@ private:
     void renderText(const BoundItem& bound, const QString& text, const QRectF& rect, const QRectF& window,
                     Context& context) const;
     QString variableText(const LayoutItem& item, const Context& context) const;
+    void drawLine(const BoundItem& bound, const TextLine& line, QPointF origin, Context& context) const;
+    const QRawFont& deviceFont(int font, const QPaintDevice* device) const;
 
     const BoundLayout& layout_;
+    // The fonts at each device resolution met so far, by font and resolution.
+    mutable QHash<QPair<int, int>, QRawFont> deviceFonts_;
 };
 
 } // namespace reportengine

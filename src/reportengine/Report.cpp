@@ -129,8 +129,9 @@ QDateTime Report::documentDate() const
 
 void Report::exportPdf(const QString& path)
 {
-    pages();
+    const int count = pageCount();
     QByteArray pdf;
+    pdf.reserve(qMin<qsizetype>(qsizetype(count) * 8192 + 65536, 512 * 1024 * 1024)); // about what a page takes
     {
         QBuffer buffer(&pdf);
         buffer.open(QIODevice::WriteOnly);
