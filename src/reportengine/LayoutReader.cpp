@@ -27,7 +27,7 @@ public:
         layout.name = optionalString(root, "name", where);
         layout.title = optionalString(root, "title", where);
         layout.documentDateField = optionalString(root, "documentDateField", where);
-        layout.page = readPage(object(root, "page", where, true), "page");
+        layout.page = readPage(object(root, "page", where, false), "page");
         FontSpec font;
         if (root.contains(QLatin1String("font")))
             font = readFont(object(root, "font", where, true), font, "font");

@@ -3,7 +3,7 @@
 //
 // {
 //   "name": "...", "title": "...", "documentDateField": "FIELD",
-//   "page": { "size": "A4", "orientation": "portrait",
+//   "page": { "size": "A4", "orientation": "portrait",          (all optional: A4 portrait, no margins)
 //             "margins": { "left": 6.35, "top": 6.35, "right": 6.35, "bottom": 6.35 } },
 //   "font": { "family": "Arial", "size": 8 },            default font of every item
 //   "pageHeader": BAND, "groups": [ { "field": "F", "keepTogether": true,
