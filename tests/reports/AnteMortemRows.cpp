@@ -37,7 +37,7 @@ reportengine::TableDataSource makeRows(const std::vector<Lot>& lots, const QDate
     int number = 0;
     for (const Lot& lot : lots) {
         ++number;
-        rows.addRow({QStringLiteral("12 - FRIGORÍFICO MODELO LTDA"), QStringLiteral("CAMPO GRANDE/MS"),
+        rows.addRow({lot.company, QStringLiteral("CAMPO GRANDE/MS"),
                      QVariant(qlonglong(1234)), lot.sequence, double(number), day, text(lot.owner),
                      text(lot.farm), text(lot.state), text(lot.certificates), text(lot.pens), 0.0,
                      text(lot.travelTime), text(lot.code), text(lot.destination),

@@ -24,6 +24,7 @@ struct Lot {
     QString pens = QStringLiteral("C01");
     QString certificates = QStringLiteral("GTA 123456");
     QString travelTime = QStringLiteral("05:30");
+    QString company = QStringLiteral("12 - FRIGORÍFICO MODELO LTDA");
 };
 
 // The rows of the given lots, in order, with the grand totals filled in.
