@@ -5,12 +5,15 @@
 // from the content. The file is replaced only when all of it is written.
 #include <QByteArray>
 #include <QDateTime>
+#include <QIODevice>
 #include <QString>
 
 namespace reportengine {
 
-// Raises EReportError when the PDF cannot be read or the file not written.
-void writeNormalizedPdf(const QByteArray& pdf, const QString& path, const QDateTime& documentDate);
+// Reads the PDF from a random-access device (a file, say, so that a long
+// report never sits in memory whole). Raises EReportError when the PDF cannot
+// be read or the file not written.
+void writeNormalizedPdf(QIODevice& pdf, const QString& path, const QDateTime& documentDate);
 
 // A date in the PDF date format ("D:YYYYMMDDHHmmSS"), without a time zone.
 QByteArray pdfDate(const QDateTime& dateTime);

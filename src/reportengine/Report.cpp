@@ -1,9 +1,10 @@
 #include "Report.h"
 
-#include <QBuffer>
+#include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTemporaryFile>
 #include <functional>
 
 #include "BoundLayout.h"
@@ -129,13 +130,14 @@ QDateTime Report::documentDate() const
 
 void Report::exportPdf(const QString& path)
 {
-    const int count = pageCount();
-    QByteArray pdf;
-    pdf.reserve(qMin<qsizetype>(qsizetype(count) * 8192 + 65536, 512 * 1024 * 1024)); // about what a page takes
+    pages();
+    // Qt's PDF goes to a scratch file beside the target first, so that a long
+    // report never sits in memory whole; the final file is written from it.
+    QTemporaryFile raw(QFileInfo(path).absolutePath() + QStringLiteral("/.report-XXXXXX.part"));
+    if (!raw.open())
+        throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, raw.errorString()));
     {
-        QBuffer buffer(&pdf);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
+        QPdfWriter writer(&raw);
         writer.setResolution(ReferenceDevice::kReferenceDpi);
         writer.setPageLayout(layout_.page.pageLayout());
         writer.setTitle(layout_.title);
@@ -145,7 +147,9 @@ void Report::exportPdf(const QString& path)
         paintAll(painter, [&writer] { return writer.newPage(); });
         painter.end();
     }
-    writeNormalizedPdf(pdf, path, documentDate());
+    if (!raw.flush())
+        throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, raw.errorString()));
+    writeNormalizedPdf(raw, path, documentDate());
 }
 
 void Report::print(QPrinter& printer)
