@@ -31,9 +31,25 @@ std::unique_ptr<Report> frontReport(const ReportDataSource& rows, bool showTrave
     return report;
 }
 
+namespace {
+
+// The back page is a fixed form: its one row only makes it print once. With
+// no row at all it still prints once, as a blank sheet would be of no use.
+const ReportDataSource& atLeastOneRow(const ReportDataSource& rows)
+{
+    static const reportengine::TableDataSource single = [] {
+        reportengine::TableDataSource table({QStringLiteral("1")});
+        table.addRow({1.0});
+        return table;
+    }();
+    return rows.rowCount() > 0 ? rows : single;
+}
+
+} // namespace
+
 std::unique_ptr<Report> backReport(const ReportDataSource& rows)
 {
-    return std::make_unique<Report>(backLayout(), rows);
+    return std::make_unique<Report>(backLayout(), atLeastOneRow(rows));
 }
 
 void printFrontPdf(const ReportDataSource& rows, bool showTravelTime, const QString& pdfPath)

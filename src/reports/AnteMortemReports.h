@@ -4,7 +4,7 @@
 // back (`ppReportVerso`, a fixed form the inspection fills in by hand).
 //
 // The front reads the 24 columns of the report query; the back prints once
-// for its single row. Every function raises reportengine::EReportError when a
+// for its single row (and once when it has none). Every function raises reportengine::EReportError when a
 // column is missing or the output cannot be written.
 #include <QString>
 #include <memory>

@@ -435,4 +435,11 @@ TEST(BackPage, IsOnePageOfTheFixedForm)
         EXPECT_EQ(pdf.find(QString::fromUtf8(heading)).size(), 5u) << heading;
     EXPECT_EQ(pdf.find(QStringLiteral("___ / ___ /______")).size(), 15u);
     EXPECT_LT(previous, pdf.one(QStringLiteral("OBSERVAÇÕES")).box.top());
+
+    // Without its row the form still prints, once.
+    const reportengine::TableDataSource none({QStringLiteral("1")});
+    printBackPdf(none, dir.file(QStringLiteral("empty.pdf")));
+    const PdfInspector empty(dir.file(QStringLiteral("empty.pdf")));
+    EXPECT_EQ(empty.pageCount(), 1);
+    empty.one(QStringLiteral("Médico Veterinário Oficial"));
 }
