@@ -28,6 +28,13 @@ struct PageRenderer::Context {
 
     QPointF px(double x, double y) const { return QPointF((origin.x() + x) * sx, (origin.y() + y) * sy); }
     QRectF px(const QRectF& r) const { return QRectF(px(r.left(), r.top()), px(r.right(), r.bottom())); }
+    // Rules on whole device pixels: invisible at print resolution, and far
+    // fewer bytes in a PDF.
+    QPointF rulePx(double x, double y) const
+    {
+        const QPointF p = px(x, y);
+        return QPointF(std::round(p.x()), std::round(p.y()));
+    }
 
     void usePen(double width)
     {
@@ -111,23 +118,23 @@ void PageRenderer::renderItem(const BoundItem& bound, const BandPlacement& place
     switch (item.kind) {
     case ItemKind::Line:
         context.usePen(item.lineWidth);
-        painter.drawLine(QLineF(context.px(line.x1(), line.y1()), context.px(line.x2(), line.y2())));
+        painter.drawLine(QLineF(context.rulePx(line.x1(), line.y1()), context.rulePx(line.x2(), line.y2())));
         return;
     case ItemKind::Box:
         context.usePen(item.lineWidth);
-        painter.drawRect(context.px(rect));
+        painter.drawRect(QRectF(context.rulePx(rect.left(), rect.top()), context.rulePx(rect.right(), rect.bottom())));
         return;
     case ItemKind::Grid: {
         // One path for every rule: a single stroke on the page.
         context.usePen(item.lineWidth);
         QPainterPath path;
         for (double x : item.gridX) {
-            path.moveTo(context.px(x, rows.first()));
-            path.lineTo(context.px(x, rows.last()));
+            path.moveTo(context.rulePx(x, rows.first()));
+            path.lineTo(context.rulePx(x, rows.last()));
         }
         for (double y : rows) {
-            path.moveTo(context.px(item.gridX.first(), y));
-            path.lineTo(context.px(item.gridX.last(), y));
+            path.moveTo(context.rulePx(item.gridX.first(), y));
+            path.lineTo(context.rulePx(item.gridX.last(), y));
         }
         painter.drawPath(path);
         return;

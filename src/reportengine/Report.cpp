@@ -43,6 +43,7 @@ Report::Report(ReportLayout layout, const ReportDataSource& data)
       data_(data),
       fonts_(std::make_unique<FontCatalog>()),
       bound_(std::make_unique<BoundLayout>(layout_, data_, *fonts_)),
+      renderer_(std::make_unique<PageRenderer>(*bound_)),
       printDate_(QDate::currentDate())
 {
 }
@@ -90,7 +91,7 @@ void Report::renderPage(int pageIndex, QPainter& painter)
     const std::vector<PagePlan>& plan = pages();
     if (pageIndex < 0 || pageIndex >= static_cast<int>(plan.size()))
         throw EReportError(QStringLiteral("Report %1 has no page %2.").arg(layout_.name).arg(pageIndex + 1));
-    PageRenderer(*bound_).render(plan[static_cast<size_t>(pageIndex)], pageIndex + 1,
+    renderer_->render(plan[static_cast<size_t>(pageIndex)], pageIndex + 1,
                                  static_cast<int>(plan.size()), printDate_, painter);
 }
 

@@ -19,6 +19,7 @@ namespace reportengine {
 
 class BoundLayout;
 class FontCatalog;
+class PageRenderer;
 struct PagePlan;
 
 class Report {
@@ -61,6 +62,7 @@ private:
     const ReportDataSource& data_;
     std::unique_ptr<FontCatalog> fonts_;
     std::unique_ptr<BoundLayout> bound_;
+    std::unique_ptr<PageRenderer> renderer_;
     std::unique_ptr<std::vector<PagePlan>> pages_;
     QDate printDate_;
 };
