@@ -4,6 +4,7 @@
 #include <QPaintDevice>
 #include <QPainterPath>
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace reportengine {
@@ -25,6 +26,14 @@ struct PageRenderer::Context {
     std::vector<TextLine> lines;
     QList<quint32> glyphs;
     QList<double> offsets;
+    // Upright plain glyphs of a band, gathered by font and drawn as one run
+    // each when the band is done: one text object per font in the PDF
+    // instead of one per line.
+    struct Batch {
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+    std::map<int, Batch> batches;
 
     QPointF px(double x, double y) const { return QPointF((origin.x() + x) * sx, (origin.y() + y) * sy); }
     QRectF px(const QRectF& r) const { return QRectF(px(r.left(), r.top()), px(r.right(), r.bottom())); }
@@ -53,7 +62,7 @@ void PageRenderer::render(const PagePlan& page, int pageNumber, int pageCount, c
 {
     const QPaintDevice* device = painter.device();
     Context context{painter, device->logicalDpiX() / 25.4, device->logicalDpiY() / 25.4, QPointF(),
-                    pageNumber, pageCount, printDate, -1, -1.0, {}, {}, {}};
+                    pageNumber, pageCount, printDate, -1, -1.0, {}, {}, {}, {}};
     painter.save();
     painter.setBrush(Qt::NoBrush);
     painter.setRenderHint(QPainter::Antialiasing, true);
@@ -79,6 +88,7 @@ void PageRenderer::renderBand(const BandPlacement& placement, Context& context) 
     for (const BoundItem& bound : placement.band->items)
         if (bound.item->visible)
             renderItem(bound, placement, extra, context);
+    flushBatches(context);
     if (split) {
         context.painter.restore();
         context.currentFont = -1;
@@ -227,7 +237,7 @@ void PageRenderer::renderText(const BoundItem& bound, const QString& text, const
             x += rect.width() - lines[i].width;
         const double baseline = lineTop + metrics.ascent();
         drawLine(bound, lines[i], QPointF((origin.x() + x) * context.sx, (origin.y() + baseline) * context.sy),
-                 context);
+                 item.rotation == 0, context);
     }
     if (item.rotation != 0)
         painter.restore();
@@ -242,7 +252,8 @@ const QRawFont& PageRenderer::deviceFont(int font, const QPaintDevice* device) c
     return *it;
 }
 
-void PageRenderer::drawLine(const BoundItem& bound, const TextLine& line, QPointF origin, Context& context) const
+void PageRenderer::drawLine(const BoundItem& bound, const TextLine& line, QPointF origin, bool upright,
+                            Context& context) const
 {
     QPainter& painter = context.painter;
     const QRawFont& raw = line.direct ? deviceFont(bound.font, painter.device()) : QRawFont();
@@ -250,30 +261,48 @@ void PageRenderer::drawLine(const BoundItem& bound, const TextLine& line, QPoint
         painter.drawText(origin, line.text);
         return;
     }
-    // The glyphs as measured, placed one by one; blanks need no glyph.
+    const bool underline = layout_.fonts().font(bound.font).underline();
+    const bool batch = upright && !underline;
+    // The glyphs as measured, placed one by one; blanks need no glyph. Whole
+    // device pixels: at print resolution the error is invisible, and a PDF
+    // writes whole numbers in far fewer bytes.
     layout_.fonts().metrics(bound.font).glyphs(line.text, context.glyphs, context.offsets);
-    QList<quint32> indexes;
-    QList<QPointF> positions;
-    indexes.reserve(line.text.size());
-    positions.reserve(line.text.size());
-    // Whole device pixels: at print resolution the error is invisible, and
-    // a PDF writes whole numbers in far fewer bytes.
     const QPointF start(std::round(origin.x()), std::round(origin.y()));
     const double shift = origin.x() - start.x();
+    QList<quint32> own;
+    QList<QPointF> ownPositions;
+    QList<quint32>& indexes = batch ? context.batches[bound.font].indexes : own;
+    QList<QPointF>& positions = batch ? context.batches[bound.font].positions : ownPositions;
+    const QPointF base = batch ? start : QPointF();
     for (qsizetype i = 0; i < line.text.size(); ++i) {
         if (line.text[i] == QLatin1Char(' '))
             continue;
         indexes << context.glyphs[i];
-        positions << QPointF(std::round(shift + context.offsets[i] * context.sx), 0.0);
+        positions << base + QPointF(std::round(shift + context.offsets[i] * context.sx), 0.0);
     }
-    if (indexes.isEmpty())
+    if (batch || own.isEmpty())
         return;
     QGlyphRun run;
     run.setRawFont(raw);
-    run.setGlyphIndexes(indexes);
-    run.setPositions(positions);
-    run.setUnderline(layout_.fonts().font(bound.font).underline());
+    run.setGlyphIndexes(own);
+    run.setPositions(ownPositions);
+    run.setUnderline(underline);
     painter.drawGlyphRun(start, run);
+}
+
+void PageRenderer::flushBatches(Context& context) const
+{
+    for (auto& [font, batch] : context.batches) {
+        if (batch.indexes.isEmpty())
+            continue;
+        QGlyphRun run;
+        run.setRawFont(deviceFont(font, context.painter.device()));
+        run.setGlyphIndexes(batch.indexes);
+        run.setPositions(batch.positions);
+        context.painter.drawGlyphRun(QPointF(), run);
+        batch.indexes.clear();
+        batch.positions.clear();
+    }
 }
 
 } // namespace reportengine

@@ -28,7 +28,8 @@ private:
     void renderText(const BoundItem& bound, const QString& text, const QRectF& rect, const QRectF& window,
                     Context& context) const;
     QString variableText(const LayoutItem& item, const Context& context) const;
-    void drawLine(const BoundItem& bound, const TextLine& line, QPointF origin, Context& context) const;
+    void drawLine(const BoundItem& bound, const TextLine& line, QPointF origin, bool upright, Context& context) const;
+    void flushBatches(Context& context) const;
     const QRawFont& deviceFont(int font, const QPaintDevice* device) const;
 
     const BoundLayout& layout_;
