@@ -1,6 +1,7 @@
 #include "PdfNormalizer.h"
 
-#include <QSaveFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 #include <cstdio>
 #include <cstring>
 #include <qpdf/InputSource.hh>
@@ -15,10 +16,10 @@ namespace reportengine {
 
 namespace {
 
-// Hands qpdf's output to a QSaveFile.
-class SaveFilePipeline final : public Pipeline {
+// Hands qpdf's output to a Qt file.
+class FilePipeline final : public Pipeline {
 public:
-    explicit SaveFilePipeline(QSaveFile& file) : Pipeline("report file", nullptr), file_(file) {}
+    explicit FilePipeline(QFile& file) : Pipeline("report file", nullptr), file_(file) {}
 
     void write(unsigned char const* data, size_t length) override
     {
@@ -30,7 +31,7 @@ public:
     void finish() override {}
 
 private:
-    QSaveFile& file_;
+    QFile& file_;
 };
 
 // Lets qpdf read a PDF from a Qt device.
@@ -108,8 +109,10 @@ QByteArray pdfDate(const QDateTime& dateTime)
 
 void writeNormalizedPdf(QIODevice& pdf, const QString& path, const QDateTime& documentDate)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    // Written beside the target and renamed over it when complete, so that a
+    // failure never leaves half a file; a report needs no flush to disk.
+    QTemporaryFile file(QFileInfo(path).absolutePath() + QStringLiteral("/.report-XXXXXX.pdf"));
+    if (!file.open())
         throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
     try {
         QPDF document;
@@ -126,7 +129,7 @@ void writeNormalizedPdf(QIODevice& pdf, const QString& path, const QDateTime& do
                     info.removeKey(key);
             }
         }
-        SaveFilePipeline output(file);
+        FilePipeline output(file);
         QPDFWriter writer(document);
         writer.setOutputPipeline(&output);
         writer.setDeterministicID(true);
@@ -138,8 +141,15 @@ void writeNormalizedPdf(QIODevice& pdf, const QString& path, const QDateTime& do
         throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2")
                                .arg(path, QString::fromLocal8Bit(error.what())));
     }
-    if (!file.commit())
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                        | QFileDevice::ReadOther);
+    if (!file.flush())
         throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
+    if (QFile::exists(path) && !QFile::remove(path))
+        throw EReportError(QStringLiteral("The PDF file %1 cannot be replaced; it may be open elsewhere.").arg(path));
+    if (!file.rename(path))
+        throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
+    file.setAutoRemove(false);
 }
 
 } // namespace reportengine

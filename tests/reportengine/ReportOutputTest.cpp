@@ -1,4 +1,5 @@
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -62,6 +63,9 @@ TEST(ReportOutput, PdfIsReproducibleWithEmbeddedFontsAndDateFromTheData)
     Report second(listingLayout(), rows);
     second.setPrintDate(QDate(2024, 3, 20));
     second.exportPdf(dir.file(QStringLiteral("b.pdf")));
+    second.exportPdf(dir.file(QStringLiteral("b.pdf"))); // replaces the file, leaves nothing beside it
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}));
 
     QFile a(dir.file(QStringLiteral("a.pdf"))), b(dir.file(QStringLiteral("b.pdf")));
     ASSERT_TRUE(a.open(QIODevice::ReadOnly));
