@@ -50,16 +50,16 @@ QString FontCatalog::substituteFamily(const QString& family)
     return substitutes().value(family.toLower(), family);
 }
 
-int FontCatalog::add(const FontSpec& spec)
+int FontCatalog::add(const FontStyle& style)
 {
     for (size_t i = 0; i < entries_.size(); ++i)
-        if (entries_[i]->spec == spec)
+        if (entries_[i]->style == style)
             return static_cast<int>(i);
-    entries_.push_back(shared(spec));
+    entries_.push_back(shared(style));
     return static_cast<int>(entries_.size() - 1);
 }
 
-std::shared_ptr<const FontCatalog::Entry> FontCatalog::shared(const FontSpec& spec)
+std::shared_ptr<const FontCatalog::Entry> FontCatalog::shared(const FontStyle& style)
 {
     static const ReferenceDevice device;
     // Emptied when the application object goes: fonts must not outlive it.
@@ -70,20 +70,20 @@ std::shared_ptr<const FontCatalog::Entry> FontCatalog::shared(const FontSpec& sp
     }();
     Q_UNUSED(cleanupRegistered);
     for (const auto& entry : made)
-        if (entry->spec == spec)
+        if (entry->style == style)
             return entry;
-    const QString family = substituteFamily(spec.family);
+    const QString family = substituteFamily(style.family);
     warnIfMissing(family);
     QFont font(family);
-    font.setPointSizeF(spec.pointSize);
-    font.setBold(spec.bold);
-    font.setItalic(spec.italic);
-    font.setUnderline(spec.underline);
+    font.setPointSizeF(style.pointSize);
+    font.setBold(style.bold);
+    font.setItalic(style.italic);
+    font.setUnderline(style.underline);
     // Unhinted outlines and no kerning: glyph advances scale exactly with the
     // resolution, so a text measured once fits the same way on every device.
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
-    made.push_back(std::make_shared<const Entry>(Entry{spec, font, TextMetrics(font, device)}));
+    made.push_back(std::make_shared<const Entry>(Entry{style, font, TextMetrics(font, device)}));
     return made.back();
 }
 

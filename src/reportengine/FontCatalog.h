@@ -1,5 +1,5 @@
 #pragma once
-// The fonts of one report: each distinct font specification once, its family
+// The fonts of one report: each distinct font style once, its family
 // mapped to an installed metric-compatible one (Arial to Liberation Sans, ...),
 // with its metrics. Used on the GUI thread only, as Qt's fonts are.
 #include <QFont>
@@ -19,8 +19,8 @@ public:
     FontCatalog(const FontCatalog&) = delete;
     FontCatalog& operator=(const FontCatalog&) = delete;
 
-    // The identifier of a font specification, registering it on first use.
-    int add(const FontSpec& spec);
+    // The identifier of a font style, registering it on first use.
+    int add(const FontStyle& style);
     // The font to set on a painter of any device (sizes in points).
     const QFont& font(int id) const { return entries_[static_cast<size_t>(id)]->font; }
     const TextMetrics& metrics(int id) const { return entries_[static_cast<size_t>(id)]->metrics; }
@@ -30,13 +30,13 @@ public:
 
 private:
     struct Entry {
-        FontSpec spec;
+        FontStyle style;
         QFont font;
         TextMetrics metrics;
     };
     // Fonts and their metrics are made once per process and shared by every
     // report: loading a face and its glyph metrics is the costly part.
-    static std::shared_ptr<const Entry> shared(const FontSpec& spec);
+    static std::shared_ptr<const Entry> shared(const FontStyle& style);
     std::vector<std::shared_ptr<const Entry>> entries_;
 };
 

@@ -28,7 +28,7 @@ public:
         layout.title = optionalString(root, "title", where);
         layout.documentDateField = optionalString(root, "documentDateField", where);
         layout.page = readPage(object(root, "page", where, false), "page");
-        FontSpec font;
+        FontStyle font;
         if (root.contains(QLatin1String("font")))
             font = readFont(object(root, "font", where, true), font, "font");
 
@@ -177,7 +177,7 @@ private:
         return page;
     }
 
-    FontSpec readFont(const QJsonObject& o, FontSpec font, const QString& where) const
+    FontStyle readFont(const QJsonObject& o, FontStyle font, const QString& where) const
     {
         checkKeys(o, where, {"family", "size", "bold", "italic", "underline"});
         if (o.contains(QLatin1String("family")))
@@ -193,7 +193,7 @@ private:
         return font;
     }
 
-    Band readBand(const QJsonObject& parent, const char* key, const FontSpec& layoutFont,
+    Band readBand(const QJsonObject& parent, const char* key, const FontStyle& layoutFont,
                   const QString& prefix = {}) const
     {
         Band band;
@@ -204,7 +204,7 @@ private:
         checkKeys(o, where, {"height", "font", "items"});
         band.present = true;
         band.height = length(o, "height", where);
-        FontSpec font = layoutFont;
+        FontStyle font = layoutFont;
         if (o.contains(QLatin1String("font")))
             font = readFont(object(o, "font", where, true), font, where + QStringLiteral(".font"));
         const QJsonValue items = o.value(QLatin1String("items"));
@@ -222,7 +222,7 @@ private:
         return band;
     }
 
-    LayoutItem readItem(const QJsonObject& o, const FontSpec& bandFont, const QString& at) const
+    LayoutItem readItem(const QJsonObject& o, const FontStyle& bandFont, const QString& at) const
     {
         LayoutItem item;
         item.kind = choice<ItemKind>(o, "type", at, ItemKind::Text,

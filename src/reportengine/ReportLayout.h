@@ -35,14 +35,14 @@ enum class ItemKind {
 
 enum class SystemVariable { PageNumber, PageCount, PageNofM, PrintDate };
 
-struct FontSpec {
+struct FontStyle {
     QString family = QStringLiteral("Arial");
     double pointSize = 10.0;
     bool bold = false;
     bool italic = false;
     bool underline = false;
 
-    bool operator==(const FontSpec&) const = default;
+    bool operator==(const FontStyle&) const = default;
 };
 
 struct LayoutItem {
@@ -60,7 +60,7 @@ struct LayoutItem {
     QString field;         // Field, Memo
     SystemVariable variable = SystemVariable::PageNumber;
 
-    FontSpec font;
+    FontStyle font;
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Top;
     int rotation = 0;      // counter-clockwise, in degrees: 0, 90, 180 or 270

@@ -35,7 +35,7 @@ TEST(LayoutReader, ReadsPageBandsAndInheritedFonts)
     EXPECT_DOUBLE_EQ(layout.page.printableSize().height(), 210.0 - 14.0);
     EXPECT_EQ(layout.documentDateField, QStringLiteral("D"));
     const LayoutItem& heading = layout.pageHeader.items.at(0);
-    EXPECT_EQ(heading.font, (FontSpec{QStringLiteral("Arial"), 12, true, false, false}));
+    EXPECT_EQ(heading.font, (FontStyle{QStringLiteral("Arial"), 12, true, false, false}));
     EXPECT_EQ(heading.align, HAlign::Right);
     EXPECT_EQ(heading.rect, QRectF(1, 2, 30, 4));
     ASSERT_EQ(layout.groups.size(), 1u);
@@ -43,7 +43,7 @@ TEST(LayoutReader, ReadsPageBandsAndInheritedFonts)
     EXPECT_FALSE(layout.groups[0].footer.present);
     const LayoutItem& memo = layout.detail.items.at(0);
     EXPECT_TRUE(memo.grow);
-    EXPECT_EQ(memo.font, (FontSpec{QStringLiteral("Arial"), 9, false, false, false}));
+    EXPECT_EQ(memo.font, (FontStyle{QStringLiteral("Arial"), 9, false, false, false}));
     EXPECT_EQ(layout.detail.items.at(1).rotation, 270);
     EXPECT_EQ(layout.detail.items.at(2).anchor, Anchor::Fill);
 }

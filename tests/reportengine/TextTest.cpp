@@ -28,24 +28,24 @@ TEST(ValueText, DefaultTextOfEachKindOfValue)
 class TextLayout : public ::testing::Test {
 protected:
     FontCatalog fonts;
-    const TextMetrics& metrics(const FontSpec& spec) { return fonts.metrics(fonts.add(spec)); }
+    const TextMetrics& metrics(const FontStyle& style) { return fonts.metrics(fonts.add(style)); }
 };
 
 TEST_F(TextLayout, ArialStandsInAsLiberationSans)
 {
     EXPECT_EQ(FontCatalog::substituteFamily(QStringLiteral("Arial")), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(FontCatalog::substituteFamily(QStringLiteral("verdana")), QStringLiteral("DejaVu Sans"));
-    EXPECT_EQ(QFontInfo(fonts.font(fonts.add(FontSpec{QStringLiteral("Arial"), 7}))).family(),
+    EXPECT_EQ(QFontInfo(fonts.font(fonts.add(FontStyle{QStringLiteral("Arial"), 7}))).family(),
               QStringLiteral("Liberation Sans"));
     // Arial's metrics: the em box of a 10 pt text is 3.528 mm, the digits half of it.
-    const TextMetrics& m = metrics(FontSpec{QStringLiteral("Arial"), 10});
+    const TextMetrics& m = metrics(FontStyle{QStringLiteral("Arial"), 10});
     EXPECT_NEAR(m.advance(QStringLiteral("0123456789")), 10 * 0.556 * 25.4 / 72 * 10, 0.1);
     EXPECT_NEAR(m.lineSpacing(), 1.149 * 10 * 25.4 / 72, 0.05);
 }
 
 TEST_F(TextLayout, BreaksLinesAtBlanksAndInsideOverlongWordsOnly)
 {
-    const TextMetrics& m = metrics(FontSpec{QStringLiteral("Arial"), 7});
+    const TextMetrics& m = metrics(FontStyle{QStringLiteral("Arial"), 7});
     struct Case {
         QString text;
         double width;
@@ -78,7 +78,7 @@ TEST_F(TextLayout, BreaksLinesAtBlanksAndInsideOverlongWordsOnly)
 
 TEST_F(TextLayout, TextsOutsideTheGlyphTableGoThroughShaping)
 {
-    const TextMetrics& m = metrics(FontSpec{QStringLiteral("Arial"), 8});
+    const TextMetrics& m = metrics(FontStyle{QStringLiteral("Arial"), 8});
     const QString cyrillic = QStringLiteral("Привет мир привет мир привет");
     std::vector<TextLine> lines;
     const double width = m.advance(cyrillic) / 2;
