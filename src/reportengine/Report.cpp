@@ -91,6 +91,8 @@ void Report::renderPage(int pageIndex, QPainter& painter)
     const std::vector<PagePlan>& plan = pages();
     if (pageIndex < 0 || pageIndex >= static_cast<int>(plan.size()))
         throw EReportError(QStringLiteral("Report %1 has no page %2.").arg(layout_.name).arg(pageIndex + 1));
+    if (!painter.isActive())
+        throw EReportError(QStringLiteral("Report %1: the painter is not painting on any device.").arg(layout_.name));
     renderer_->render(plan[static_cast<size_t>(pageIndex)], pageIndex + 1,
                                  static_cast<int>(plan.size()), printDate_, painter);
 }

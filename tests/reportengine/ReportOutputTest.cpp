@@ -152,6 +152,7 @@ TEST(ReportOutput, ErrorsNameWhatIsWrong)
     EXPECT_FALSE(report.isItemVisible(QStringLiteral("qtd")));
     QPainter painter;
     EXPECT_THROW(report.renderPage(report.pageCount(), painter), EReportError);
+    EXPECT_THROW(report.renderPage(0, painter), EReportError); // a painter on no device
 
     const TempDir dir;
     const QString path = dir.file(QStringLiteral("no/such/folder/x.pdf"));
