@@ -124,7 +124,6 @@ void TF_PesquisaGlobal::buildSearchBar()
     B_Pesquisa = new SpeedButton(QString::fromLatin1(kSearchButton.name), Panel1, {80, 26});
     B_Pesquisa->setText(QString::fromUtf8(kSearchButton.caption));
     B_Pesquisa->setGlyph(QString::fromLatin1(kSearchButton.glyph));
-    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bindClick(B_Pesquisa, this, &TF_PesquisaGlobal::B_PesquisaClick);
 
     auto* rows = new QVBoxLayout(Panel1);

@@ -116,7 +116,6 @@ void TF_PesquisaGlobal2::buildSearchBar()
     B_Pesquisa = new SpeedButton(QString::fromLatin1(kSearchButton.name), Panel1, {80, 26});
     B_Pesquisa->setText(QString::fromUtf8(kSearchButton.caption));
     B_Pesquisa->setGlyph(QString::fromLatin1(kSearchButton.glyph));
-    B_Pesquisa->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     bindClick(B_Pesquisa, this, &TF_PesquisaGlobal2::B_PesquisaClick);
 
     QRadioButton** const radios[] = {&RadioMaiuscula, &RadioMinuscula, &RadioIdentico};
