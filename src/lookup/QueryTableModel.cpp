@@ -92,3 +92,8 @@ QueryTableModel::Reset::~Reset()
     model_.currentRow_ = -1;
     model_.endResetModel();
 }
+
+TQuery* QueryTableModel::query() const
+{
+    return query_;
+}

@@ -22,6 +22,7 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
     void setCurrentRow(int row);
+    TQuery* query() const;
 
     class Reset {
     public:

@@ -1,7 +1,6 @@
 #include "TF_PesquisaGlobal5.h"
 
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -13,6 +12,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "LookupSupport.h"
 #include "QueryTableModel.h"
 #include "datalayer/Database.h"
 #include "datalayer/Exceptions.h"
@@ -32,26 +32,15 @@ const ToolButtonInfo kButtons[] = {
 
 const char* const kOperators[] = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
 
-bool isEnter(const QKeyEvent& e)
-{
-    return (e.key() == Qt::Key_Return || e.key() == Qt::Key_Enter)
-           && (e.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-}
-
-// The hourglass for the duration of a statement, restored on every path.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+const lookup::MenuEntry kPopupMenu1[] = {
+    {"Pesquisar1", "&Localizar", lookup::MenuKey::F3},
+    {"OK1", "OK", lookup::MenuKey::Enter},
+    {"Cancela1", "Cancela", lookup::MenuKey::Esc},
 };
 
-template <class Handler>
-void guarded(Handler&& handler)
-{
-    platform::Application::instance().guard(std::forward<Handler>(handler));
-}
+using lookup::guarded;
+using lookup::isEnter;
+using lookup::WaitCursor;
 
 } // namespace
 
@@ -151,54 +140,21 @@ void TF_PesquisaGlobal5::buildSearchBar()
 
 void TF_PesquisaGlobal5::buildGrid()
 {
-    DBGrid1 = new QTableView(this);
-    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
-    DBGrid1->setModel(DataSource1);
-    DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
-    DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    DBGrid1->setShowGrid(true);
-    DBGrid1->setTabKeyNavigation(true);
-    DBGrid1->setWordWrap(false);
-    DBGrid1->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 4);
-    DBGrid1->verticalHeader()->setMinimumWidth(12);
-    QHeaderView* titles = DBGrid1->horizontalHeader();
-    QFont bold = titles->font();
-    bold.setBold(true);
-    titles->setFont(bold);
-    titles->setSectionsClickable(true);
-    titles->setHighlightSections(false);
-    titles->setSectionResizeMode(QHeaderView::Interactive);
-    titles->setStretchLastSection(false);
-
-    connect(titles, &QHeaderView::sectionClicked, this,
+    DBGrid1 = lookup::createLookupGrid(this, DataSource1);
+    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
             [this](int column) { guarded([this, column] { DBGrid1TitleClick(column); }); });
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
             [this] { guarded([this] { DBGrid1DblClick(DBGrid1); }); });
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this](const QModelIndex& current) {
-                if (current.isValid() && Query->Active()) {
-                    Query->MoveTo(current.row());
-                    DataSource1->setCurrentRow(current.row());
-                }
-            });
 }
 
 void TF_PesquisaGlobal5::buildMenus()
 {
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    const auto add = [](QMenu* menu, const char* name, const QString& caption, const QList<QKeySequence>& keys) {
-        QAction* action = menu->addAction(caption);
-        action->setObjectName(QString::fromLatin1(name));
-        action->setShortcuts(keys);
-        return action;
-    };
-    Pesquisar1 = add(PopupMenu1, "Pesquisar1", QStringLiteral("&Localizar"), {QKeySequence(Qt::Key_F3)});
+    Pesquisar1 = lookup::addMenuEntry(PopupMenu1, kPopupMenu1[0]);
     PopupMenu1->addSeparator();
-    OK1 = add(PopupMenu1, "OK1", QStringLiteral("OK"), {QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
-    Cancela1 = add(PopupMenu1, "Cancela1", QStringLiteral("Cancela"), {QKeySequence(Qt::Key_Escape)});
+    OK1 = lookup::addMenuEntry(PopupMenu1, kPopupMenu1[1]);
+    Cancela1 = lookup::addMenuEntry(PopupMenu1, kPopupMenu1[2]);
     // The menu's keys work anywhere in the window.
     addActions({Pesquisar1, OK1, Cancela1});
     bindTrigger(Pesquisar1, this, &TF_PesquisaGlobal5::Pesquisar1Click);
@@ -214,24 +170,14 @@ void TF_PesquisaGlobal5::buildMenus()
     Localizar1->setShortcutContext(Qt::WidgetShortcut);
     bindTrigger(Localizar1, this, &TF_PesquisaGlobal5::Localizar1Click);
 
-    const auto popupOn = [](QWidget* widget, QMenu* menu) {
-        widget->setContextMenuPolicy(Qt::CustomContextMenu);
-        QObject::connect(widget, &QWidget::customContextMenuRequested, menu,
-                         [widget, menu](const QPoint& at) { menu->popup(widget->mapToGlobal(at)); });
-    };
-    popupOn(this, PopupMenu1);
-    popupOn(DBGrid1, PopupMenu1);
-    popupOn(Word_Search, PopupMenu2);
+    lookup::popupOnRightClick(this, PopupMenu1);
+    lookup::popupOnRightClick(DBGrid1, PopupMenu1);
+    lookup::popupOnRightClick(Word_Search, PopupMenu2);
 }
 
 SqlDialect TF_PesquisaGlobal5::dialect() const
 {
-    TDatabase* db = DbEngine::instance().findDatabase(Query->DatabaseName());
-    if (!db)
-        throw EDatabaseError(QStringLiteral("Unknown database: '%1'.").arg(Query->DatabaseName()));
-    if (!db->Connected())
-        db->Open();
-    return db->dialect();
+    return lookup::dialectOf(*Query);
 }
 
 LookupStatement::LetterCase TF_PesquisaGlobal5::letterCase() const
@@ -261,14 +207,7 @@ void TF_PesquisaGlobal5::closeQuery()
 
 void TF_PesquisaGlobal5::selectFirstRow()
 {
-    if (DataSource1->rowCount() == 0)
-        return;
-    int column = 0;
-    while (column < DataSource1->columnCount() - 1 && DBGrid1->isColumnHidden(column))
-        ++column;
-    DBGrid1->setCurrentIndex(DataSource1->index(0, column));
-    Query->First();
-    DataSource1->setCurrentRow(0);
+    lookup::selectFirstRow(*DBGrid1);
 }
 
 QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,

@@ -13,11 +13,11 @@
 // matched); F3 runs the search (word search only); Esc cancels.
 #include <QDialog>
 #include <QVariant>
-#include <cstdint>
 
 #include "datalayer/Engine.h"
 #include "forms/SpeedButton.h"
 #include "lookup/LookupStatement.h"
+#include "lookup/LookupStyle.h"
 
 class QComboBox;
 class QFrame;
@@ -28,8 +28,6 @@ class QTableView;
 class QueryTableModel;
 class TQuery;
 class ToolBarStrip;
-
-enum pgStyle : std::uint8_t { pgSingle = 0, pgWordSearch = 1 };
 
 class TF_PesquisaGlobal5 : public QDialog {
     Q_OBJECT

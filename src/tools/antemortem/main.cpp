@@ -6,6 +6,7 @@
 
 #include "CommandLine.h"
 #include "DemoDbCommand.h"
+#include "ReportCommand.h"
 #include "RowsCommand.h"
 
 namespace {
@@ -14,7 +15,9 @@ const char* kUsage =
     "commands:\n"
     "  demo-db --out DIR [--date YYYY-MM-DD] [--days N] [--lots-per-day N] [--seed S]\n"
     "          [--inconsistencies N] [--force]\n"
-    "  rows --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence]\n";
+    "  rows --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
+    "  report --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
+    "         [--hide-travel-time] [--front FILE] [--back FILE] [--out FILE]\n";
 }
 
 int main(int argc, char** argv)
@@ -33,6 +36,7 @@ int main(int argc, char** argv)
     const QMap<QString, std::function<int(const QStringList&)>> commands{
         {QStringLiteral("demo-db"), cli::runDemoDb},
         {QStringLiteral("rows"), cli::runRows},
+        {QStringLiteral("report"), cli::runReport},
     };
     const auto it = commands.constFind(command);
     if (it == commands.constEnd()) {

@@ -1,0 +1,98 @@
+#pragma once
+// The second lookup dialog: Open() takes a SELECT statement, wraps it as an
+// inline view (see LookupStatement) and shows its rows modally in a grid;
+// with pgWordSearch a search bar narrows them by one column (one condition
+// at a time, compared in upper case, lower case or as typed), and a click on
+// a column title sorts ascending by that column. Open() returns column
+// ResultField of the accepted row, or Null when the user cancels. The grid
+// shows every column, a ROWID included; a search never accepts a row by
+// itself, however many rows it finds.
+//
+// Keys: Enter accepts the current row (in the search bar it runs the search
+// and moves to the grid), F3 searches while the bar is shown, Esc cancels.
+#include <QDialog>
+#include <QVariant>
+
+#include "forms/SpeedButton.h"
+#include "lookup/LookupStatement.h"
+#include "lookup/LookupStyle.h"
+
+class QComboBox;
+class QFrame;
+class QLineEdit;
+class QMenu;
+class QRadioButton;
+class QTableView;
+class QueryTableModel;
+class TQuery;
+class ToolBarStrip;
+
+class TF_PesquisaGlobal2 : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr const char* kDatabaseAlias = "Data_Base";
+
+    explicit TF_PesquisaGlobal2(QWidget* parent = nullptr);
+    ~TF_PesquisaGlobal2() override;
+
+    // ResultField, DefaultField and DefaultOperator count from 1. A statement
+    // the database rejects raises before the window is shown.
+    QVariant Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator, pgStyle Style);
+
+    // The comparison part of the search condition for one operator and value.
+    QString Predicado(const QString& operador, const QString& valor) const;
+
+    ToolBarStrip* Panel_ToolBar = nullptr;
+    QFrame* Bevel_Panel = nullptr;
+    QWidget* ToolBar2 = nullptr;
+    SpeedButton* B_OK = nullptr;
+    SpeedButton* B_Cancela = nullptr;
+    SpeedButton* B_Tabela = nullptr;
+    QFrame* Panel1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    QComboBox* ComboBox2 = nullptr;
+    QLineEdit* Word_Search = nullptr;
+    SpeedButton* B_Pesquisa = nullptr;
+    QRadioButton* RadioMaiuscula = nullptr;
+    QRadioButton* RadioMinuscula = nullptr;
+    QRadioButton* RadioIdentico = nullptr;
+    QTableView* DBGrid1 = nullptr;
+    QueryTableModel* DataSource1 = nullptr;
+    TQuery* Query = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* Pesquisar1 = nullptr;
+    QAction* OK1 = nullptr;
+    QAction* Cancela1 = nullptr;
+    QMenu* PopupMenu2 = nullptr;
+    QAction* Localizar1 = nullptr;
+
+    void FormShow(QObject* Sender);
+    void B_PesquisaClick(QObject* Sender);
+    void B_OKClick(QObject* Sender);
+    void B_CancelaClick(QObject* Sender);
+    void DBGrid1DblClick(QObject* Sender);
+    void DBGrid1KeyDown(QObject* Sender, int& Key);
+    void DBGrid1TitleClick(int Column);
+    void Pesquisar1Click(QObject* Sender);
+    void OK1Click(QObject* Sender);
+    void Cancela1Click(QObject* Sender);
+    void Localizar1Click(QObject* Sender);
+    void Word_SearchKeyDown(QObject* Sender, int& Key);
+    void Word_SearchChange(QObject* Sender);
+    void DBGrid3D1DblClick(QObject* Sender);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolBar();
+    void buildSearchBar();
+    void buildGrid();
+    void buildMenus();
+
+    LookupStatement::LetterCase letterCase() const;
+    // Replaces the statement and opens it, the first row current.
+    void runStatement(const QStringList& lines);
+    void closeQuery();
+};

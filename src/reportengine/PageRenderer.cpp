@@ -1,0 +1,308 @@
+#include "PageRenderer.h"
+
+#include <QGlyphRun>
+#include <QPaintDevice>
+#include <QPainterPath>
+#include <cmath>
+#include <map>
+#include <vector>
+
+namespace reportengine {
+
+namespace {
+constexpr double kTolerance = 1e-6; // mm
+}
+
+struct PageRenderer::Context {
+    QPainter& painter;
+    double sx; // device pixels per mm, across
+    double sy; // device pixels per mm, down
+    QPointF origin; // mm: the band's top-left corner on the paper
+    int pageNumber;
+    int pageCount;
+    QDate printDate;
+    int currentFont = -1;
+    double currentPenWidth = -1.0;
+    std::vector<TextLine> lines;
+    QList<quint32> glyphs;
+    QList<double> offsets;
+    // Upright plain glyphs of a band, gathered by font and drawn as one run
+    // each when the band is done: one text object per font in the PDF
+    // instead of one per line.
+    struct Batch {
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+    };
+    std::map<int, Batch> batches;
+
+    QPointF px(double x, double y) const { return QPointF((origin.x() + x) * sx, (origin.y() + y) * sy); }
+    QRectF px(const QRectF& r) const { return QRectF(px(r.left(), r.top()), px(r.right(), r.bottom())); }
+    // Rules on whole device pixels: invisible at print resolution, and far
+    // fewer bytes in a PDF.
+    QPointF rulePx(double x, double y) const
+    {
+        const QPointF p = px(x, y);
+        return QPointF(std::round(p.x()), std::round(p.y()));
+    }
+
+    void usePen(double width)
+    {
+        if (width == currentPenWidth)
+            return;
+        QPen pen(Qt::black, width * sx, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+        painter.setPen(pen);
+        currentPenWidth = width;
+    }
+};
+
+PageRenderer::PageRenderer(const BoundLayout& layout) : layout_(layout) {}
+
+void PageRenderer::render(const PagePlan& page, int pageNumber, int pageCount, const QDate& printDate,
+                          QPainter& painter) const
+{
+    const QPaintDevice* device = painter.device();
+    Context context{painter, device->logicalDpiX() / 25.4, device->logicalDpiY() / 25.4, QPointF(),
+                    pageNumber, pageCount, printDate, -1, -1.0, {}, {}, {}, {}};
+    painter.save();
+    painter.setBrush(Qt::NoBrush);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    for (const BandPlacement& placement : page.bands)
+        renderBand(placement, context);
+    painter.restore();
+}
+
+void PageRenderer::renderBand(const BandPlacement& placement, Context& context) const
+{
+    const QMarginsF& margins = layout_.layout().page.margins;
+    context.origin = QPointF(margins.left(), margins.top() + placement.top - placement.offset);
+    const double extra = placement.height - placement.band->designHeight();
+    const bool split = placement.isSplit();
+    if (split) {
+        context.painter.save();
+        const double width = layout_.layout().page.printableSize().width();
+        context.painter.setClipRect(context.px(QRectF(-1.0, placement.offset, width + 2.0, placement.visible)));
+        context.currentFont = -1;
+        context.currentPenWidth = -1.0;
+    }
+    for (const BoundItem& bound : placement.band->items)
+        if (bound.item->visible)
+            renderItem(bound, placement, extra, context);
+    flushBatches(context);
+    if (split) {
+        context.painter.restore();
+        context.currentFont = -1;
+        context.currentPenWidth = -1.0;
+    }
+}
+
+void PageRenderer::renderItem(const BoundItem& bound, const BandPlacement& placement, double extra,
+                              Context& context) const
+{
+    const LayoutItem& item = *bound.item;
+    const QRectF window(-1.0, placement.offset, 1e6, placement.visible);
+    QRectF rect = item.rect;
+    QLineF line = item.line;
+    QList<double> rows = item.gridY;
+    switch (item.anchor) {
+    case Anchor::Top:
+        break;
+    case Anchor::Fill:
+        rect.setHeight(rect.height() + extra);
+        if (line.y1() >= line.y2())
+            line.setP1(line.p1() + QPointF(0, extra));
+        else
+            line.setP2(line.p2() + QPointF(0, extra));
+        if (!rows.isEmpty())
+            rows.last() += extra;
+        break;
+    case Anchor::Bottom:
+        rect.translate(0, extra);
+        line.translate(0, extra);
+        for (double& y : rows)
+            y += extra;
+        break;
+    }
+
+    QPainter& painter = context.painter;
+    switch (item.kind) {
+    case ItemKind::Line:
+        context.usePen(item.lineWidth);
+        painter.drawLine(QLineF(context.rulePx(line.x1(), line.y1()), context.rulePx(line.x2(), line.y2())));
+        return;
+    case ItemKind::Box:
+        context.usePen(item.lineWidth);
+        painter.drawRect(QRectF(context.rulePx(rect.left(), rect.top()), context.rulePx(rect.right(), rect.bottom())));
+        return;
+    case ItemKind::Grid: {
+        // One path for every rule: a single stroke on the page.
+        context.usePen(item.lineWidth);
+        QPainterPath path;
+        for (double x : item.gridX) {
+            path.moveTo(context.rulePx(x, rows.first()));
+            path.lineTo(context.rulePx(x, rows.last()));
+        }
+        for (double y : rows) {
+            path.moveTo(context.rulePx(item.gridX.first(), y));
+            path.lineTo(context.rulePx(item.gridX.last(), y));
+        }
+        painter.drawPath(path);
+        return;
+    }
+    case ItemKind::Variable:
+        renderText(bound, variableText(item, context), rect, window, context);
+        return;
+    default:
+        renderText(bound, layout_.itemText(bound, placement.row), rect, window, context);
+        return;
+    }
+}
+
+QString PageRenderer::variableText(const LayoutItem& item, const Context& context) const
+{
+    switch (item.variable) {
+    case SystemVariable::PageNumber:
+        return QString::number(context.pageNumber);
+    case SystemVariable::PageCount:
+        return QString::number(context.pageCount);
+    case SystemVariable::PageNofM:
+        return item.text.arg(context.pageNumber).arg(context.pageCount);
+    case SystemVariable::PrintDate:
+        return context.printDate.toString(QStringLiteral("dd/MM/yyyy"));
+    }
+    return {};
+}
+
+void PageRenderer::renderText(const BoundItem& bound, const QString& text, const QRectF& itemRect,
+                              const QRectF& window, Context& context) const
+{
+    if (text.isEmpty())
+        return;
+    const LayoutItem& item = *bound.item;
+    if (itemRect.bottom() < window.top() || itemRect.top() > window.bottom())
+        return;
+    const TextMetrics& metrics = layout_.fonts().metrics(bound.font);
+    QPainter& painter = context.painter;
+
+    // A turned text is laid out in a frame whose x runs along its reading
+    // direction: the rectangle's height becomes the line's width.
+    const bool turned = item.rotation == 90 || item.rotation == 270;
+    const QRectF rect = turned ? QRectF(0, 0, itemRect.height(), itemRect.width())
+                               : (item.rotation == 180 ? QRectF(0, 0, itemRect.width(), itemRect.height()) : itemRect);
+
+    std::vector<TextLine>& lines = context.lines;
+    if (item.wraps()) {
+        metrics.breakLines(text, rect.width(), lines);
+    } else {
+        lines.clear();
+        lines.push_back(metrics.singleLine(text));
+    }
+    const double spacing = metrics.lineSpacing();
+    const double total = spacing * static_cast<double>(lines.size());
+    double top = rect.top();
+    if (total < rect.height()) {
+        if (item.valign == VAlign::Middle)
+            top += (rect.height() - total) / 2;
+        else if (item.valign == VAlign::Bottom)
+            top += rect.height() - total;
+    }
+
+    if (context.currentFont != bound.font) {
+        painter.setFont(layout_.fonts().font(bound.font));
+        context.currentFont = bound.font;
+    }
+    if (item.rotation != 0) {
+        painter.save();
+        if (item.rotation == 270) { // reads downwards: turned a quarter clockwise
+            painter.translate(context.px(itemRect.right(), itemRect.top()));
+            painter.rotate(90);
+        } else if (item.rotation == 90) { // reads upwards
+            painter.translate(context.px(itemRect.left(), itemRect.bottom()));
+            painter.rotate(-90);
+        } else {
+            painter.translate(context.px(itemRect.right(), itemRect.bottom()));
+            painter.rotate(180);
+        }
+    }
+    const QPointF origin = item.rotation != 0 ? QPointF() : context.origin;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const double lineTop = top + spacing * static_cast<double>(i);
+        // Each line prints on the one piece of a split band where it starts.
+        if (item.rotation == 0 && (lineTop < window.top() - kTolerance || lineTop >= window.bottom() - kTolerance))
+            continue;
+        double x = rect.left();
+        if (item.align == HAlign::Center)
+            x += (rect.width() - lines[i].width) / 2;
+        else if (item.align == HAlign::Right)
+            x += rect.width() - lines[i].width;
+        const double baseline = lineTop + metrics.ascent();
+        drawLine(bound, lines[i], QPointF((origin.x() + x) * context.sx, (origin.y() + baseline) * context.sy),
+                 item.rotation == 0, context);
+    }
+    if (item.rotation != 0)
+        painter.restore();
+}
+
+const QRawFont& PageRenderer::deviceFont(int font, const QPaintDevice* device) const
+{
+    const QPair<int, int> key(font, device->logicalDpiY());
+    auto it = deviceFonts_.find(key);
+    if (it == deviceFonts_.end())
+        it = deviceFonts_.insert(key, QRawFont::fromFont(QFont(layout_.fonts().font(font), device)));
+    return *it;
+}
+
+void PageRenderer::drawLine(const BoundItem& bound, const TextLine& line, QPointF origin, bool upright,
+                            Context& context) const
+{
+    QPainter& painter = context.painter;
+    const QRawFont& raw = line.direct ? deviceFont(bound.font, painter.device()) : QRawFont();
+    if (!line.direct || !raw.isValid()) {
+        painter.drawText(origin, line.text);
+        return;
+    }
+    const bool underline = layout_.fonts().font(bound.font).underline();
+    const bool batch = upright && !underline;
+    // The glyphs as measured, placed one by one; blanks need no glyph. Whole
+    // device pixels: at print resolution the error is invisible, and a PDF
+    // writes whole numbers in far fewer bytes.
+    layout_.fonts().metrics(bound.font).glyphs(line.text, context.glyphs, context.offsets);
+    const QPointF start(std::round(origin.x()), std::round(origin.y()));
+    const double shift = origin.x() - start.x();
+    QList<quint32> own;
+    QList<QPointF> ownPositions;
+    QList<quint32>& indexes = batch ? context.batches[bound.font].indexes : own;
+    QList<QPointF>& positions = batch ? context.batches[bound.font].positions : ownPositions;
+    const QPointF base = batch ? start : QPointF();
+    for (qsizetype i = 0; i < line.text.size(); ++i) {
+        if (line.text[i] == QLatin1Char(' '))
+            continue;
+        indexes << context.glyphs[i];
+        positions << base + QPointF(std::round(shift + context.offsets[i] * context.sx), 0.0);
+    }
+    if (batch || own.isEmpty())
+        return;
+    QGlyphRun run;
+    run.setRawFont(raw);
+    run.setGlyphIndexes(own);
+    run.setPositions(ownPositions);
+    run.setUnderline(underline);
+    painter.drawGlyphRun(start, run);
+}
+
+void PageRenderer::flushBatches(Context& context) const
+{
+    for (auto& [font, batch] : context.batches) {
+        if (batch.indexes.isEmpty())
+            continue;
+        QGlyphRun run;
+        run.setRawFont(deviceFont(font, context.painter.device()));
+        run.setGlyphIndexes(batch.indexes);
+        run.setPositions(batch.positions);
+        context.painter.drawGlyphRun(QPointF(), run);
+        batch.indexes.clear();
+        batch.positions.clear();
+    }
+}
+
+} // namespace reportengine

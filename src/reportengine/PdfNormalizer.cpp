@@ -1,0 +1,155 @@
+#include "PdfNormalizer.h"
+
+#include <QFileInfo>
+#include <QTemporaryFile>
+#include <cstdio>
+#include <cstring>
+#include <qpdf/InputSource.hh>
+#include <qpdf/Pipeline.hh>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFWriter.hh>
+
+#include "ReportError.h"
+
+namespace reportengine {
+
+namespace {
+
+// Hands qpdf's output to a Qt file.
+class FilePipeline final : public Pipeline {
+public:
+    explicit FilePipeline(QFile& file) : Pipeline("report file", nullptr), file_(file) {}
+
+    void write(unsigned char const* data, size_t length) override
+    {
+        const auto size = static_cast<qint64>(length);
+        if (file_.write(reinterpret_cast<const char*>(data), size) != size)
+            throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2")
+                                   .arg(file_.fileName(), file_.errorString()));
+    }
+    void finish() override {}
+
+private:
+    QFile& file_;
+};
+
+// Lets qpdf read a PDF from a Qt device.
+class DeviceInputSource final : public InputSource {
+public:
+    explicit DeviceInputSource(QIODevice& device) : device_(device), name_("report") {}
+
+    std::string const& getName() const override { return name_; }
+    qpdf_offset_t tell() override { return device_.pos(); }
+    void rewind() override { seek(0, SEEK_SET); }
+
+    void seek(qpdf_offset_t offset, int whence) override
+    {
+        qint64 target = offset;
+        if (whence == SEEK_CUR)
+            target += device_.pos();
+        else if (whence == SEEK_END)
+            target += device_.size();
+        if (target < 0 || !device_.seek(target))
+            throw EReportError(QStringLiteral("The PDF being written cannot be read back."));
+    }
+
+    size_t read(char* buffer, size_t length) override
+    {
+        last_offset = device_.pos();
+        const qint64 got = device_.read(buffer, static_cast<qint64>(length));
+        if (got < 0)
+            throw EReportError(QStringLiteral("The PDF being written cannot be read back: %1").arg(device_.errorString()));
+        return static_cast<size_t>(got);
+    }
+
+    void unreadCh(char) override { seek(-1, SEEK_CUR); }
+
+    qpdf_offset_t findAndSkipNextEOL() override
+    {
+        // Past the next run of CR and LF; the offset of its first character.
+        char buffer[4096];
+        for (;;) {
+            const qpdf_offset_t start = tell();
+            const size_t length = read(buffer, sizeof buffer);
+            if (length == 0)
+                return tell();
+            for (size_t i = 0; i < length; ++i) {
+                if (buffer[i] != '\r' && buffer[i] != '\n')
+                    continue;
+                size_t next = i;
+                while (next < length && (buffer[next] == '\r' || buffer[next] == '\n'))
+                    ++next;
+                seek(start + static_cast<qpdf_offset_t>(next), SEEK_SET);
+                if (next == length) { // the run may go on in the next block
+                    char c = 0;
+                    while (read(&c, 1) == 1) {
+                        if (c != '\r' && c != '\n') {
+                            unreadCh(c);
+                            break;
+                        }
+                    }
+                }
+                return start + static_cast<qpdf_offset_t>(i);
+            }
+        }
+    }
+
+private:
+    QIODevice& device_;
+    std::string name_;
+};
+
+} // namespace
+
+QByteArray pdfDate(const QDateTime& dateTime)
+{
+    return "D:" + dateTime.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+}
+
+void writeNormalizedPdf(QIODevice& pdf, const QString& path, const QDateTime& documentDate)
+{
+    // Written beside the target and renamed over it when complete, so that a
+    // failure never leaves half a file; a report needs no flush to disk.
+    QTemporaryFile file(QFileInfo(path).absolutePath() + QStringLiteral("/.report-XXXXXX.pdf"));
+    if (!file.open())
+        throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
+    try {
+        QPDF document;
+        document.setSuppressWarnings(true);
+        if (!pdf.seek(0))
+            throw EReportError(QStringLiteral("The PDF being written cannot be read back."));
+        document.processInputSource(std::make_shared<DeviceInputSource>(pdf));
+        QPDFObjectHandle info = document.getTrailer().getKey("/Info");
+        if (info.isDictionary()) {
+            for (const char* key : {"/CreationDate", "/ModDate"}) {
+                if (documentDate.isValid())
+                    info.replaceKey(key, QPDFObjectHandle::newString(pdfDate(documentDate).toStdString()));
+                else
+                    info.removeKey(key);
+            }
+        }
+        FilePipeline output(file);
+        QPDFWriter writer(document);
+        writer.setOutputPipeline(&output);
+        writer.setDeterministicID(true);
+        writer.setDecodeLevel(qpdf_dl_none); // page contents pass through as they are
+        writer.write();
+    } catch (const EReportError&) {
+        throw;
+    } catch (const std::exception& error) {
+        throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2")
+                               .arg(path, QString::fromLocal8Bit(error.what())));
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                        | QFileDevice::ReadOther);
+    if (!file.flush())
+        throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
+    if (QFile::exists(path) && !QFile::remove(path))
+        throw EReportError(QStringLiteral("The PDF file %1 cannot be replaced; it may be open elsewhere.").arg(path));
+    if (!file.rename(path))
+        throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
+    file.setAutoRemove(false);
+}
+
+} // namespace reportengine

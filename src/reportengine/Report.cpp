@@ -1,0 +1,172 @@
+#include "Report.h"
+
+#include <QFileInfo>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTemporaryFile>
+#include <functional>
+
+#include "BoundLayout.h"
+#include "FontCatalog.h"
+#include "PageRenderer.h"
+#include "PagePlan.h"
+#include "Paginator.h"
+#include "PdfNormalizer.h"
+#include "ReportError.h"
+
+namespace reportengine {
+
+namespace {
+
+template <typename Layout, typename Visitor>
+void forEachItem(Layout& layout, Visitor&& visit)
+{
+    auto band = [&](auto& b) {
+        for (auto& item : b.items)
+            visit(item);
+    };
+    band(layout.pageHeader);
+    for (auto& group : layout.groups) {
+        band(group.header);
+        band(group.footer);
+    }
+    band(layout.detail);
+    band(layout.summary);
+    band(layout.pageFooter);
+}
+
+} // namespace
+
+Report::Report(ReportLayout layout, const ReportDataSource& data)
+    : layout_(std::move(layout)),
+      data_(data),
+      fonts_(std::make_unique<FontCatalog>()),
+      bound_(std::make_unique<BoundLayout>(layout_, data_, *fonts_)),
+      renderer_(std::make_unique<PageRenderer>(*bound_)),
+      printDate_(QDate::currentDate())
+{
+}
+
+Report::~Report() = default;
+
+void Report::setItemVisible(const QString& name, bool visible)
+{
+    bool found = false;
+    forEachItem(layout_, [&](LayoutItem& item) {
+        if (item.name == name) {
+            item.visible = visible;
+            found = true;
+        }
+    });
+    if (!found)
+        throw EReportError(QStringLiteral("Report %1 has no item named %2.").arg(layout_.name, name));
+    pages_.reset(); // a hidden memo no longer grows its band
+}
+
+bool Report::isItemVisible(const QString& name) const
+{
+    bool visible = false;
+    forEachItem(layout_, [&](const LayoutItem& item) {
+        if (item.name == name)
+            visible = item.visible;
+    });
+    return visible;
+}
+
+const std::vector<PagePlan>& Report::pages()
+{
+    if (!pages_)
+        pages_ = std::make_unique<std::vector<PagePlan>>(Paginator(*bound_).paginate());
+    return *pages_;
+}
+
+int Report::pageCount()
+{
+    return static_cast<int>(pages().size());
+}
+
+void Report::renderPage(int pageIndex, QPainter& painter)
+{
+    const std::vector<PagePlan>& plan = pages();
+    if (pageIndex < 0 || pageIndex >= static_cast<int>(plan.size()))
+        throw EReportError(QStringLiteral("Report %1 has no page %2.").arg(layout_.name).arg(pageIndex + 1));
+    if (!painter.isActive())
+        throw EReportError(QStringLiteral("Report %1: the painter is not painting on any device.").arg(layout_.name));
+    renderer_->render(plan[static_cast<size_t>(pageIndex)], pageIndex + 1,
+                                 static_cast<int>(plan.size()), printDate_, painter);
+}
+
+QImage Report::pageImage(int pageIndex, double dpi)
+{
+    const QSizeF paper = layout_.page.paperSize();
+    const QSize pixels(qRound(paper.width() / 25.4 * dpi), qRound(paper.height() / 25.4 * dpi));
+    QImage image(pixels, QImage::Format_RGB32);
+    const int dotsPerMeter = qRound(dpi / 0.0254);
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    renderPage(pageIndex, painter);
+    return image;
+}
+
+void Report::paintAll(QPainter& painter, const std::function<bool()>& newPage)
+{
+    const int count = pageCount();
+    for (int page = 0; page < count; ++page) {
+        if (page > 0 && !newPage())
+            throw EReportError(QStringLiteral("Report %1: page %2 cannot be started.").arg(layout_.name).arg(page + 1));
+        renderPage(page, painter);
+    }
+}
+
+QDateTime Report::documentDate() const
+{
+    if (layout_.documentDateField.isEmpty() || data_.rowCount() == 0)
+        return {};
+    const QVariant value = data_.value(0, layout_.documentDateField);
+    if (value.typeId() == QMetaType::QDate)
+        return QDateTime(value.toDate(), QTime(0, 0));
+    return value.typeId() == QMetaType::QDateTime ? value.toDateTime() : QDateTime();
+}
+
+void Report::exportPdf(const QString& path)
+{
+    pages();
+    // Qt's PDF goes to a scratch file beside the target first, so that a long
+    // report never sits in memory whole; the final file is written from it.
+    QTemporaryFile raw(QFileInfo(path).absolutePath() + QStringLiteral("/.report-XXXXXX.part"));
+    if (!raw.open())
+        throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, raw.errorString()));
+    {
+        QPdfWriter writer(&raw);
+        writer.setResolution(ReferenceDevice::kReferenceDpi);
+        writer.setPageLayout(layout_.page.pageLayout());
+        writer.setTitle(layout_.title);
+        QPainter painter;
+        if (!painter.begin(&writer))
+            throw EReportError(QStringLiteral("Report %1: the PDF cannot be started.").arg(layout_.name));
+        paintAll(painter, [&writer] { return writer.newPage(); });
+        painter.end();
+    }
+    if (!raw.flush())
+        throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, raw.errorString()));
+    writeNormalizedPdf(raw, path, documentDate());
+}
+
+void Report::print(QPrinter& printer)
+{
+    pages();
+    printer.setFullPage(true);
+    printer.setPageLayout(layout_.page.pageLayout());
+    printer.setDocName(layout_.title.isEmpty() ? layout_.name : layout_.title);
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw EReportError(QStringLiteral("Report %1: the printer %2 cannot be started.")
+                               .arg(layout_.name, printer.printerName()));
+    paintAll(painter, [&printer] { return printer.newPage(); });
+    painter.end();
+}
+
+} // namespace reportengine

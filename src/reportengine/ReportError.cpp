@@ -1,0 +1,7 @@
+#include "ReportError.h"
+
+namespace reportengine {
+
+EReportError::~EReportError() = default;
+
+} // namespace reportengine

@@ -1,0 +1,97 @@
+#include "ReportCommand.h"
+#include "CommandLine.h"
+#include "HostSession.h"
+#include "ReportOptions.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFileInfo>
+
+#include "ZarizPdf.h"
+#include "datalayer/Exceptions.h"
+#include "datalayer/Query.h"
+#include "platform/MessageBox.h"
+#include "reports/AnteMortemPdf.h"
+
+namespace cli {
+
+namespace {
+
+// Message boxes of the shared routines become lines on standard error: the
+// command line has no windows to show them in.
+class MessagesToStandardError {
+public:
+    MessagesToStandardError()
+        : previous_(platform::setMessageResponder([](const platform::MessageRequest& request) {
+              printError(request.text);
+              return platform::MessageResult::Ok;
+          }))
+    {
+    }
+    ~MessagesToStandardError() { platform::setMessageResponder(std::move(previous_)); }
+
+private:
+    platform::MessageResponder previous_;
+};
+
+QString absolute(const QString& path)
+{
+    return QFileInfo(path).absoluteFilePath();
+}
+
+} // namespace
+
+int runReport(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    addReportOptions(parser);
+    parser.addOption({QStringLiteral("hide-travel-time"), QStringLiteral("Leave the travel time blank.")});
+    parser.addOption({QStringLiteral("front"), QStringLiteral("Front pages PDF."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("back"), QStringLiteral("Back page PDF."), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Merged notice PDF."), QStringLiteral("FILE")});
+    if (!parser.parse(arguments))
+        throw UsageError(parser.errorText());
+    if (!parser.positionalArguments().isEmpty())
+        throw UsageError(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
+    const ReportOptions options = readReportOptions(parser);
+    for (const char* name : {"front", "back", "out"}) {
+        const QString option = QString::fromLatin1(name);
+        if (parser.isSet(option) && parser.value(option).isEmpty())
+            throw UsageError(QStringLiteral("--%1 needs a file name.").arg(option));
+    }
+
+    MessagesToStandardError messages;
+    try {
+        HostSession session(options.database);
+        TQuery relatorio;
+        relatorio.SetDatabaseName(QStringLiteral("Data_Base"));
+        AnteMortemQuery::open(relatorio, options.filter);
+        if (relatorio.IsEmpty()) {
+            printError(QStringLiteral("Não existem dados a serem exibidos para a data informada."));
+            return NothingToPrint;
+        }
+        TQuery verso;
+        verso.SetDatabaseName(QStringLiteral("Data_Base"));
+        AnteMortemQuery::openVerso(verso);
+
+        auto pathOf = [&](const char* option, const char* defaultName) {
+            const QString given = parser.value(QString::fromLatin1(option));
+            return given.isEmpty() ? QDir(GetPastaTemporaria()).filePath(QString::fromLatin1(defaultName)) : absolute(given);
+        };
+        const QString front = pathOf("front", antemortem::kFrontFileName);
+        const QString back = pathOf("back", antemortem::kBackFileName);
+        antemortem::writeLayoutPdfs(relatorio, verso, !parser.isSet(QStringLiteral("hide-travel-time")), front, back);
+
+        antemortem::ensurePdfComponent();
+        const QString out = parser.value(QStringLiteral("out"));
+        const QString merged = MergePDF({front, back}, out.isEmpty() ? QString::fromLatin1(antemortem::kMergedFileName)
+                                                                      : absolute(out));
+        printLine(merged);
+    } catch (const Exception& e) {
+        printError(e.message());
+        return DatabaseOrFileError;
+    }
+    return Ok;
+}
+
+} // namespace cli

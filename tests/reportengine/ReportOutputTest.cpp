@@ -1,0 +1,167 @@
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QPrinter>
+#include <gtest/gtest.h>
+
+#include "LayoutReader.h"
+#include "PdfInspector.h"
+#include "Report.h"
+#include "ReportError.h"
+#include "TempDir.h"
+
+using namespace reportengine;
+
+namespace {
+
+// A listing: header with a heading and a turned caption, a detail with a
+// growing memo, a footer with "page N of M" and the print date.
+ReportLayout listingLayout()
+{
+    return parseLayout(QByteArray(R"({"name": "listing", "title": "Listagem", "documentDateField": "DIA",
+        "page": {"margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
+        "font": {"family": "Arial", "size": 9},
+        "pageHeader": {"height": 30, "items": [
+            {"type": "text", "text": "LISTAGEM DE TESTE", "x": 0, "y": 2, "w": 190, "h": 5, "align": "center",
+             "font": {"size": 12, "bold": true}},
+            {"type": "text", "text": "VERTICAL", "x": 180, "y": 8, "w": 6, "h": 20, "rotation": 270, "align": "center"},
+            {"type": "box", "x": 0, "y": 0, "w": 190, "h": 30}]},
+        "detail": {"height": 6, "items": [
+            {"type": "field", "field": "NOME", "x": 0, "y": 0.5, "w": 60, "h": 5},
+            {"type": "field", "field": "QTD", "x": 60, "y": 0.5, "w": 20, "h": 5, "align": "right", "name": "qtd"},
+            {"type": "memo", "field": "OBS", "x": 85, "y": 0.5, "w": 100, "h": 5},
+            {"type": "line", "x1": 0, "y1": 6, "x2": 190, "y2": 6, "anchor": "bottom"}]},
+        "pageFooter": {"height": 10, "items": [
+            {"type": "variable", "variable": "pageNofM", "text": "Página %1 de %2", "x": 150, "y": 2, "w": 40, "h": 5,
+             "align": "right"},
+            {"type": "variable", "variable": "printDate", "x": 0, "y": 2, "w": 40, "h": 5}]}})"),
+                       QStringLiteral("listing"));
+}
+
+TableDataSource listingRows(int count)
+{
+    TableDataSource rows({QStringLiteral("NOME"), QStringLiteral("QTD"), QStringLiteral("OBS"), QStringLiteral("DIA")});
+    for (int i = 0; i < count; ++i)
+        rows.addRow({QStringLiteral("Item %1").arg(i + 1), double(i * 3),
+                     i % 7 == 0 ? QVariant(QStringLiteral("Observação longa que ocupa várias linhas: ").repeated(4))
+                                : QVariant(),
+                     QDateTime(QDate(2024, 3, 14), QTime(0, 0))});
+    return rows;
+}
+
+} // namespace
+
+TEST(ReportOutput, PdfIsReproducibleWithEmbeddedFontsAndDateFromTheData)
+{
+    const TempDir dir;
+    const TableDataSource rows = listingRows(120);
+    Report first(listingLayout(), rows);
+    first.setPrintDate(QDate(2024, 3, 20));
+    first.exportPdf(dir.file(QStringLiteral("a.pdf")));
+    Report second(listingLayout(), rows);
+    second.setPrintDate(QDate(2024, 3, 20));
+    second.exportPdf(dir.file(QStringLiteral("b.pdf")));
+    second.exportPdf(dir.file(QStringLiteral("b.pdf"))); // replaces the file, leaves nothing beside it
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("a.pdf"), QStringLiteral("b.pdf")}));
+
+    QFile a(dir.file(QStringLiteral("a.pdf"))), b(dir.file(QStringLiteral("b.pdf")));
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
+    const QByteArray bytes = a.readAll();
+    EXPECT_EQ(bytes, b.readAll());
+    EXPECT_TRUE(bytes.contains("/CreationDate (D:20240314000000)"));
+    EXPECT_TRUE(bytes.contains("/ID ["));
+
+    QString check;
+    EXPECT_TRUE(PdfInspector::qpdfCheckPasses(a.fileName(), &check)) << check.toStdString();
+    const auto fonts = PdfInspector::fonts(a.fileName());
+    ASSERT_FALSE(fonts.empty());
+    for (const auto& [name, embedded] : fonts) {
+        EXPECT_TRUE(embedded) << name.toStdString();
+        EXPECT_TRUE(name.contains(QLatin1String("LiberationSans"))) << name.toStdString();
+    }
+
+    const PdfInspector pdf(a.fileName());
+    ASSERT_EQ(pdf.pageCount(), first.pageCount());
+    ASSERT_GE(pdf.pageCount(), 3);
+    for (int page = 1; page <= pdf.pageCount(); ++page) {
+        pdf.one(QStringLiteral("LISTAGEM DE TESTE"), page);
+        pdf.one(QStringLiteral("Página %1 de %2").arg(page).arg(pdf.pageCount()), page);
+        pdf.one(QStringLiteral("20/03/2024"), page);
+    }
+    // Every row once, the right-aligned quantity ending at 10 + 80 mm.
+    for (int i = 0; i < 120; ++i) {
+        EXPECT_EQ(pdf.find(QStringLiteral("Item %1").arg(i + 1)).size(), 1u) << i;
+    }
+    const PdfWord quantity = pdf.one(QStringLiteral("357"), pdf.pageCount());
+    EXPECT_NEAR(quantity.box.right(), 90.0, 0.5);
+    // The turned caption reads downwards inside its 6 x 20 mm box.
+    const PdfWord vertical = pdf.one(QStringLiteral("VERTICAL"), 1);
+    EXPECT_GT(vertical.box.height(), vertical.box.width());
+    EXPECT_GE(vertical.box.left(), 190.0 - 0.5);
+    EXPECT_LE(vertical.box.right(), 196.0 + 0.5);
+    EXPECT_NEAR(vertical.box.center().y(), 10 + 8 + 10, 0.5);
+}
+
+TEST(ReportOutput, PrinterAndImageShowTheSamePages)
+{
+    const TempDir dir;
+    const TableDataSource rows = listingRows(60);
+    Report report(listingLayout(), rows);
+
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.file(QStringLiteral("printed.pdf")));
+    report.print(printer);
+    const PdfInspector printed(dir.file(QStringLiteral("printed.pdf")));
+    EXPECT_EQ(printed.pageCount(), report.pageCount());
+    const PdfWord heading = printed.one(QStringLiteral("LISTAGEM DE TESTE"), 1);
+    EXPECT_NEAR(heading.box.center().x(), 10 + 95, 0.5);
+
+    const QImage page = report.pageImage(0, 100);
+    EXPECT_EQ(page.size(), QSize(827, 1169));
+    // The heading's ink inside its rectangle, none beside it.
+    auto dark = [&page](const QRectF& mm) {
+        int count = 0;
+        for (int y = int(mm.top() / 25.4 * 100); y < int(mm.bottom() / 25.4 * 100); ++y)
+            for (int x = int(mm.left() / 25.4 * 100); x < int(mm.right() / 25.4 * 100); ++x)
+                count += qGray(page.pixel(x, y)) < 128;
+        return count;
+    };
+    EXPECT_GT(dark(heading.box), 50);
+    EXPECT_EQ(dark(QRectF(20, 13, 40, 4)), 0);
+}
+
+TEST(ReportOutput, ErrorsNameWhatIsWrong)
+{
+    TableDataSource missing({QStringLiteral("NOME")});
+    try {
+        Report report(listingLayout(), missing);
+        ADD_FAILURE() << "a layout printing missing fields was accepted";
+    } catch (const EReportError& error) {
+        EXPECT_TRUE(error.message().contains(QLatin1String("QTD"))) << error.message().toStdString();
+    }
+
+    const TableDataSource rows = listingRows(3);
+    Report report(listingLayout(), rows);
+    EXPECT_THROW(report.setItemVisible(QStringLiteral("nothing"), false), EReportError);
+    report.setItemVisible(QStringLiteral("qtd"), false);
+    EXPECT_FALSE(report.isItemVisible(QStringLiteral("qtd")));
+    QPainter painter;
+    EXPECT_THROW(report.renderPage(report.pageCount(), painter), EReportError);
+    EXPECT_THROW(report.renderPage(0, painter), EReportError); // a painter on no device
+
+    const TempDir dir;
+    const QString path = dir.file(QStringLiteral("no/such/folder/x.pdf"));
+    EXPECT_THROW(report.exportPdf(path), EReportError);
+    EXPECT_FALSE(QFile::exists(path));
+
+    // The hidden quantity is not printed.
+    report.exportPdf(dir.file(QStringLiteral("hidden.pdf")));
+    const PdfInspector pdf(dir.file(QStringLiteral("hidden.pdf")));
+    EXPECT_FALSE(pdf.find(QStringLiteral("Item 3")).empty());
+    EXPECT_TRUE(pdf.find(QStringLiteral("6")).empty());
+}
