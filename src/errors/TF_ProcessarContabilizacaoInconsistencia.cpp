@@ -1,8 +1,15 @@
 #include "TF_ProcessarContabilizacaoInconsistencia.h"
 
 #include <QHeaderView>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include "LayoutReader.h"
+#include "ModalShow.h"
+#include "QueryDataSource.h"
+#include "Report.h"
 
 #include "GridFooter.h"
 #include "QueryColumnsModel.h"
@@ -16,9 +23,31 @@
 #include "forms/GuardedBinding.h"
 #include "platform/Application.h"
 
+static void initErrorLayouts()
+{
+    Q_INIT_RESOURCE(errors_layouts);
+}
+
 namespace {
 
 constexpr QSize kClientSize{885, 560};
+
+const ToolButtonInfo kImprimeButton{
+    "B_Imprime", "&Imprime", "Imprimir o relatório", ":/antemortem/glyphs/imprime.png", true,
+};
+
+// The printout's labels that take the form's lines.
+constexpr const char* kLabelEmpresa = "pplbEmpresa";
+constexpr const char* kLabelPeriodo = "pplbPeriodo";
+
+// The layout is read once; every printout gets its own copy.
+const reportengine::ReportLayout& layoutRelatorio()
+{
+    initErrorLayouts();
+    static const reportengine::ReportLayout layout = reportengine::loadLayout(
+        QString::fromLatin1(TF_ProcessarContabilizacaoInconsistencia::kLayoutRelatorio));
+    return layout;
+}
 
 const std::vector<GridColumn>& colunas()
 {
@@ -53,11 +82,17 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     setWindowFlag(Qt::WindowMaximizeButtonHint, true);
     resize(kClientSize);
 
+    ToolButton1 = Panel_ToolBar->addDivider("ToolButton1", 8);
+    B_Imprime = Panel_ToolBar->addButton(kImprimeButton);
+    Panel_ToolBar->retranslate(nullptr);
+    bindClick(B_Imprime, this, &TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick);
+
     Q_Inconsistencia = new TQuery(this);
     Q_Inconsistencia->setObjectName(QStringLiteral("Q_Inconsistencia"));
     Q_Inconsistencia->SetDatabaseName(QString::fromLatin1(kDatabaseAlias));
     DS_Inconsistencia = new QueryColumnsModel(Q_Inconsistencia, colunas(), this);
     DS_Inconsistencia->setObjectName(QStringLiteral("DS_Inconsistencia"));
+    Q_Relatorio = std::make_unique<reportengine::QueryDataSource>(*Q_Inconsistencia);
     buildGrid();
 
     {
@@ -128,4 +163,30 @@ void TF_ProcessarContabilizacaoInconsistencia::ReabrirInconsistencias()
     QueryColumnsModel::Reset reset(*DS_Inconsistencia);
     Q_Inconsistencia->Close();
     Q_Inconsistencia->Open();
+}
+
+std::unique_ptr<reportengine::Report> TF_ProcessarContabilizacaoInconsistencia::Relatorio()
+{
+    reportengine::ReportLayout layout = layoutRelatorio();
+    RelatorioBeforePrint(layout);
+    return std::make_unique<reportengine::Report>(std::move(layout), *Q_Relatorio);
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(reportengine::ReportLayout& layout) const
+{
+    for (reportengine::LayoutItem& item : layout.pageHeader.items) {
+        if (item.name == QLatin1String(kLabelEmpresa))
+            item.text = sEmpresaContabil;
+        else if (item.name == QLatin1String(kLabelPeriodo))
+            item.text = sPeriodoContabil;
+    }
+}
+
+void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (errors::showModal(dialog) != QDialog::Accepted)
+        return;
+    Relatorio()->print(printer);
 }

@@ -9,9 +9,20 @@
 // from the session's current company and the server's clock; a failure there
 // goes to the application's exception handler and leaves the lines that were
 // not computed empty.
+//
+// The printout `Relatorio` (an A4 list with the company and period lines in
+// its page header) prints the same rows as the grid, with each description
+// whole; "&Imprime" sends it to a printer the user picks in the print dialog.
 #include <QString>
+#include <memory>
 
 #include "forms/TF_Single_Form5.h"
+
+namespace reportengine {
+class QueryDataSource;
+class Report;
+struct ReportLayout;
+} // namespace reportengine
 
 class GridFooter;
 class QTableView;
@@ -30,9 +41,21 @@ public:
     GridFooter* cxGrid1Footer = nullptr;
     QueryColumnsModel* DS_Inconsistencia = nullptr;
     TQuery* Q_Inconsistencia = nullptr;
+    // The printout's rows: those of Q_Inconsistencia.
+    std::unique_ptr<reportengine::QueryDataSource> Q_Relatorio;
+
+    // Resource path of the printout's layout.
+    static constexpr const char* kLayoutRelatorio = ":/antemortem/errors/Relatorio.json";
 
     // Closes and reopens Q_Inconsistencia; the grid follows.
     void ReabrirInconsistencias();
+
+    // The printout over the current rows, its header lines filled in.
+    std::unique_ptr<reportengine::Report> Relatorio();
+
+    virtual void B_ImprimeClick(QObject* Sender);
+    // Puts the company and period lines into the printout's header.
+    void RelatorioBeforePrint(reportengine::ReportLayout& layout) const;
 
     // The printout's company and period lines.
     const QString& EmpresaContabil() const { return sEmpresaContabil; }

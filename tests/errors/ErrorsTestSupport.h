@@ -86,7 +86,7 @@ public:
             shown.push_back({window.objectName(), &window});
             if (onShow)
                 onShow(window);
-            return int(QDialog::Accepted);
+            return result;
         });
         previousMessage_ = platform::setMessageResponder([this](const platform::MessageRequest& request) {
             messageBoxes << request.text;
@@ -103,6 +103,7 @@ public:
 
     std::vector<ShownWindow> shown;
     std::function<void(QDialog&)> onShow;
+    int result = QDialog::Accepted; // the answer of every window
     QStringList messageBoxes;
 
 private:
