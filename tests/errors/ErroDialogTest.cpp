@@ -8,6 +8,8 @@
 #include <QPointer>
 #include <QSettings>
 #include <QTableView>
+#include <QTest>
+#include <QTimer>
 
 #include "ErrorsTestSupport.h"
 #include "datalayer/Exceptions.h"
@@ -218,6 +220,41 @@ TEST_F(ErroDialogTest, TheHandlersOwnFailureIsShownPlainlyOnceAndTheHandlerStays
     EXPECT_EQ(responders->messageBoxes, (QStringList{responders->messageBoxes[0], "segunda falha"}))
         << "an exception while the dialog is shown gets a plain message, never the handler again";
     app.setOnException({});
+}
+
+// The real modal loop: the memo holds the focus, its menu offers the two
+// entries, and Enter closes the dialog.
+TEST_F(ErroDialogTest, EnterInTheMemoClosesTheDialog)
+{
+    errors::ModalResponder recorder = errors::setModalResponder({});
+    QStringList seen;
+    bool closedByEnter = false;
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QApplication::activeModalWidget() != erro.get() || !seen.isEmpty())
+            return;
+        erro->activateWindow();
+        (void)QTest::qWaitForWindowActive(erro.get());
+        seen << (QApplication::focusWidget() == erro->Memo1 ? QStringLiteral("memo") : QStringLiteral("other"));
+        for (QAction* action : erro->PopupMenu1->actions())
+            seen << action->text();
+        QTest::keyClick(erro->Memo1, Qt::Key_Return);
+        closedByEnter = !erro->isVisible();
+        if (erro->isVisible())
+            erro->close();
+    });
+    poll.start();
+    QTimer::singleShot(5000, [] {
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    erro->Translate(nullptr, EDatabaseError(QStringLiteral("ORA-00001: unique constraint")));
+    errors::setModalResponder(recorder);
+
+    EXPECT_EQ(seen, (QStringList{"memo", "Copiar informações técnicas", "Fechar"}));
+    EXPECT_TRUE(closedByEnter);
+    EXPECT_EQ(erro->Fechar1->shortcut(), QKeySequence(Qt::Key_Return));
 }
 
 } // namespace
