@@ -15,6 +15,7 @@
 #include "data/DataModuleLibrary.h"
 #include "datalayer/Database.h"
 #include "errors/ModalShow.h"
+#include "platform/Application.h"
 #include "platform/MessageBox.h"
 
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -126,6 +127,8 @@ protected:
     void TearDown() override
     {
         responders.reset();
+        // Windows the application object owns (released lists) go with the test.
+        platform::Application::instance().releaseOwnedWidgets();
         log.reset();
         DataModule_Library = nullptr;
         dataModule.reset();

@@ -23,8 +23,9 @@ TEST_F(ModuleHandlerTest, ModuleExceptionsReachF_ErroOtherKindsAPlainBoxTheAbort
     ASSERT_TRUE(names.contains(QStringLiteral("F_Erro")));
     EXPECT_EQ(names.indexOf(QStringLiteral("F_Erro")) + 1, names.indexOf(QStringLiteral("DataModule_Library")));
     for (const char* lookup : {"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5"}) {
-        if (names.contains(QLatin1String(lookup)))
+        if (names.contains(QLatin1String(lookup))) {
             EXPECT_LT(names.indexOf(QLatin1String(lookup)), names.indexOf(QStringLiteral("F_Erro"))) << lookup;
+        }
     }
 
     module::ModuleLifecycle::ensureStarted();
@@ -49,6 +50,7 @@ TEST_F(ModuleHandlerTest, ModuleExceptionsReachF_ErroOtherKindsAPlainBoxTheAbort
     app.guard([] { throw Exception(QStringLiteral("depois do LibExit")); });
     EXPECT_EQ(responders.messageBoxes.last(), QStringLiteral("depois do LibExit"));
     app.setOnException({});
+    app.releaseOwnedWidgets();
 }
 
 } // namespace
