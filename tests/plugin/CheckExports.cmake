@@ -7,6 +7,13 @@ endif()
 string(REGEX MATCHALL "[^\n]+" lines "${table}")
 set(found "")
 foreach(line IN LISTS lines)
+  # Local entries of the dynamic table (lower-case types other than "u", a
+  # unique global) are no exports: the linker keeps them there when a shared
+  # library the module links also defines the symbol (libqpdf and the inline
+  # std::function base, for one).
+  if(NOT line MATCHES "^[0-9a-fA-F]* *[A-Zu] +")
+    continue()
+  endif()
   string(REGEX REPLACE "^[0-9a-fA-F]* *[A-Za-z] +" "" symbol "${line}")
   list(APPEND found "${symbol}")
 endforeach()
