@@ -8,6 +8,9 @@
 #include "data/FormatSettings.h"
 #include "datalayer/DateTime.h"
 #include "datalayer/Exceptions.h"
+#include "lookup/TF_PesquisaGlobal.h"
+#include "lookup/TF_PesquisaGlobal2.h"
+#include "lookup/TF_PesquisaGlobal5.h"
 #include "platform/Application.h"
 
 namespace module {
@@ -43,10 +46,11 @@ void requireHostApplication()
 
 std::vector<SharedObject> moduleSharedObjects()
 {
-    // Creation order. The lookup dialogs F_PesquisaGlobal, F_PesquisaGlobal2,
-    // F_PesquisaGlobal5 and the exception dialog F_Erro come first, in that
-    // order, once they are part of the module.
+    // Creation order; LibExit frees them in the same order.
     return {
+        sharedObject("F_PesquisaGlobal", F_PesquisaGlobal),
+        sharedObject("F_PesquisaGlobal2", F_PesquisaGlobal2),
+        sharedObject("F_PesquisaGlobal5", F_PesquisaGlobal5),
         sharedObject("DataModule_Library", DataModule_Library),
     };
 }

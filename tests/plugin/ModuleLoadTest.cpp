@@ -36,7 +36,7 @@ TEST_F(ModuleLifecycleTest, FirstExportCreatesTheSharedObjectsOwnedByTheApplicat
     ASSERT_NE(owner, nullptr);
     EXPECT_FALSE(owner->isVisible());
     const QStringList names = LoadedModule::sharedNames();
-    EXPECT_EQ(names, QStringList{QStringLiteral("DataModule_Library")});
+    EXPECT_EQ(names, (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "DataModule_Library"}));
     QStringList ownedInOrder;
     for (QObject* child : owner->children())
         if (names.contains(child->objectName()))
