@@ -1,8 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and writes the demo host database.
+# Installs what is missing, builds, writes the demo host database and produces
+# the merged ante-mortem notice for a demo date; prints its path and pages.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh"
 bash "$root/scripts/build.sh" "$root/build"
+bin="$root/build/bin"
 export QT_QPA_PLATFORM=offscreen
-"$root/build/bin/antemortem" demo-db --out "$root/build/demo-db" --date 2026-12-15 --force
+# The PDF component registers in a folder of the build, not in the machine's /var/lib.
+export ANTEMORTEM_COMMON_DATA_DIR="$root/build/common-data"
+mkdir -p "$ANTEMORTEM_COMMON_DATA_DIR"
+"$bin/antemortem" demo-db --out "$root/build/demo-db" --date 2026-12-15 --force
+"$bin/regsvr" /s "$bin/libPDFSplitMerge.so"
+pdf="$("$bin/antemortem" report --db "$root/build/demo-db" --date 2026-12-15)"
+echo "Ante-mortem notice: $pdf"
+echo "Pages: $(qpdf --show-npages "$pdf")"

@@ -10,7 +10,7 @@ packages=(
   libqpdf-dev qpdf libxlsxwriter-dev
   xdg-utils pkexec
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  poppler-utils xvfb xauth x11-apps imagemagick
+  poppler-utils xvfb xauth x11-apps imagemagick time
   fonts-liberation2 fonts-dejavu-core
 )
 missing=()

@@ -323,3 +323,5 @@ void TF_PesquisaGlobal::Pesquisar2Click(QObject*)
     B_PesquisaClick(B_Pesquisa);
     DBGrid1->setFocus();
 }
+
+TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;

@@ -105,3 +105,6 @@ private:
     bool opening_ = false;
     std::exception_ptr showFailure_;
 };
+
+// The module-wide instance, made at load and freed by LibExit.
+extern TF_PesquisaGlobal* F_PesquisaGlobal;

@@ -349,3 +349,5 @@ bool TF_PesquisaGlobal2::eventFilter(QObject* watched, QEvent* event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+TF_PesquisaGlobal2* F_PesquisaGlobal2 = nullptr;

@@ -96,3 +96,6 @@ private:
     void runStatement(const QStringList& lines);
     void closeQuery();
 };
+
+// The module-wide instance, made at load and freed by LibExit.
+extern TF_PesquisaGlobal2* F_PesquisaGlobal2;

@@ -395,3 +395,5 @@ bool TF_PesquisaGlobal5::eventFilter(QObject* watched, QEvent* event)
     }
     return QDialog::eventFilter(watched, event);
 }
+
+TF_PesquisaGlobal5* F_PesquisaGlobal5 = nullptr;

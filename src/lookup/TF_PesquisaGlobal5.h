@@ -108,3 +108,6 @@ private:
 
     int tag_ = 0;
 };
+
+// The module-wide instance, made at load and freed by LibExit.
+extern TF_PesquisaGlobal5* F_PesquisaGlobal5;

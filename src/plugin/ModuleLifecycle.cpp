@@ -9,6 +9,9 @@
 #include "datalayer/DateTime.h"
 #include "datalayer/Exceptions.h"
 #include "errors/TF_Erro.h"
+#include "lookup/TF_PesquisaGlobal.h"
+#include "lookup/TF_PesquisaGlobal2.h"
+#include "lookup/TF_PesquisaGlobal5.h"
 #include "platform/Application.h"
 
 namespace module {
@@ -44,10 +47,11 @@ void requireHostApplication()
 
 std::vector<SharedObject> moduleSharedObjects()
 {
-    // Creation order. The lookup dialogs F_PesquisaGlobal, F_PesquisaGlobal2
-    // and F_PesquisaGlobal5 come first, in that order, once they are part of
-    // the module; the exception dialog F_Erro follows them.
+    // Creation order; LibExit frees them in the same order.
     return {
+        sharedObject("F_PesquisaGlobal", F_PesquisaGlobal),
+        sharedObject("F_PesquisaGlobal2", F_PesquisaGlobal2),
+        sharedObject("F_PesquisaGlobal5", F_PesquisaGlobal5),
         sharedObject("F_Erro", F_Erro),
         sharedObject("DataModule_Library", DataModule_Library),
     };

@@ -36,7 +36,8 @@ TEST_F(ModuleLifecycleTest, FirstExportCreatesTheSharedObjectsOwnedByTheApplicat
     ASSERT_NE(owner, nullptr);
     EXPECT_FALSE(owner->isVisible());
     const QStringList names = LoadedModule::sharedNames();
-    EXPECT_EQ(names, (QStringList{QStringLiteral("F_Erro"), QStringLiteral("DataModule_Library")}));
+    EXPECT_EQ(names, (QStringList{"F_PesquisaGlobal", "F_PesquisaGlobal2", "F_PesquisaGlobal5", "F_Erro",
+                                  "DataModule_Library"}));
     EXPECT_STREQ(LoadedModule::reference(QStringLiteral("F_Erro"))->metaObject()->className(), "TF_Erro");
     QStringList ownedInOrder;
     for (QObject* child : owner->children())
