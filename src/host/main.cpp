@@ -1,13 +1,14 @@
-// zariz-host --db DIR [--company N] [--language 1|2|3]
+// zariz-host --db DIR [--company N] [--language 1|2|3] [--report modal|modeless]
 //
 // The desktop host of the ante-mortem module: opens the host database folder,
 // selects a company for its session, leaves its connection parameters for the
 // module, loads the module library from its own folder, hands the connection
-// over and offers the report from its menu. At quit it ends the module before
-// unloading it. A start-up failure is one line on standard error and a
-// non-zero exit code.
+// over and offers the report from its menu, or opens it at once with
+// --report. At quit it ends the module before unloading it. A start-up
+// failure is one line on standard error and a non-zero exit code.
 #include <QApplication>
 #include <QTextStream>
+#include <QTimer>
 
 #include "HandOver.h"
 #include "HostOptions.h"
@@ -45,6 +46,10 @@ int run(int argc, char** argv)
     host::HostWindow window(module, {session.folder(), company, session.companyName(company), options.language,
                                      module.fileName()});
     window.show();
+    if (options.report) {
+        const bool modal = *options.report == host::ReportMode::Modal;
+        QTimer::singleShot(0, &window, [&window, modal] { window.showReport(modal); });
+    }
     return app.exec();
 }
 
