@@ -22,7 +22,8 @@ public:
             throw std::runtime_error(library_.errorString().toStdString());
         dbSync = reinterpret_cast<DBSyncProc>(library_.resolve(module_library::kDBSync));
         libExit = reinterpret_cast<LibExitProc>(library_.resolve(module_library::kLibExit));
-        if (!dbSync || !libExit)
+        exFRAnteMortemV3 = reinterpret_cast<ExFRAnteMortemV3Proc>(library_.resolve(module_library::kExFRAnteMortemV3));
+        if (!dbSync || !libExit || !exFRAnteMortemV3)
             throw std::runtime_error("module library without its entry points");
     }
     ~LoadedModule() { unload(); }
@@ -83,6 +84,7 @@ public:
 
     DBSyncProc dbSync = nullptr;
     LibExitProc libExit = nullptr;
+    ExFRAnteMortemV3Proc exFRAnteMortemV3 = nullptr;
 
 private:
     QLibrary library_;
