@@ -7,6 +7,7 @@
 // --report. At quit it ends the module before unloading it. A start-up
 // failure is one line on standard error and a non-zero exit code.
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <QTimer>
 
@@ -16,6 +17,8 @@
 #include "HostWindow.h"
 #include "ModuleLibrary.h"
 #include "datalayer/Exceptions.h"
+
+#include <optional>
 
 namespace {
 
@@ -34,13 +37,19 @@ int run(int argc, char** argv)
     const host::HostOptions options = host::HostOptions::parse(arguments);
     host::HostSession::requireDatabaseFolder(options.databaseFolder);
 
+    // The module is ended (LibExit) while the application object lives, but
+    // its library is unloaded only after the application object is gone:
+    // what the module registered with Qt (clean-up routines run when the
+    // application object is destroyed) must still be there then.
+    std::optional<host::ModuleLibrary> loaded;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zariz-host"));
     host::HostSession session(options.databaseFolder);
     const qint64 company = session.selectCompany(options.company);
     // Loaded before the parameters are written, so that a missing library
     // leaves no rows behind.
-    host::ModuleLibrary module(QApplication::applicationDirPath());
+    host::ModuleLibrary& module = loaded.emplace(QApplication::applicationDirPath());
+    const auto endModule = qScopeGuard([&module] { module.exit(); });
     host::handConnectionToModule(session, module, host::sessionParameters(session, options.language, company));
 
     host::HostWindow window(module, {session.folder(), company, session.companyName(company), options.language,

@@ -22,13 +22,15 @@ namespace {
 const QString kReportWindow = QStringLiteral("F_RAnteMortemV3");
 const QString kClockWarning = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
 
-// The host's side: a demo database with company 1 selected, the merge
-// component registered in a private common data folder, a private system
-// temporary folder, an opener that records what it is given, and the module
-// loaded and synchronised.
-class ReportExportTest : public ::testing::Test {
-protected:
-    void SetUp() override
+// The host's side, shared by the tests of this program: a demo database with
+// company 1 selected, the merge component registered in a private common
+// data folder, a private system temporary folder, an opener that records
+// what it is given, and the module loaded and synchronised once. The module
+// is ended at the end but its library stays until the process ends, after
+// the application object (the report engine leaves clean-up work with Qt).
+class ReportHost {
+public:
+    ReportHost()
     {
         hostdb::DemoData::generate(databaseFolder.path(), {});
         handle = hostdb::HostDatabase::openHandle(databaseFolder.path(), connectionName);
@@ -36,24 +38,24 @@ protected:
         exec("select \"ZARIZ.PKG_ZARIZ.SET_EMPRESA\"(1)");
 
         QProcess regsvr;
-        regsvr.start(binaryFile(QStringLiteral("regsvr")),
-                     {QStringLiteral("/s"), binaryFile(NomeDLLPDFSplitMerge())});
-        ASSERT_TRUE(regsvr.waitForFinished(30000));
-        ASSERT_EQ(regsvr.exitCode(), 0) << regsvr.readAllStandardError().toStdString();
+        regsvr.start(binaryFile(QStringLiteral("regsvr")), {QStringLiteral("/s"), binaryFile(NomeDLLPDFSplitMerge())});
+        EXPECT_TRUE(regsvr.waitForFinished(30000));
+        EXPECT_EQ(regsvr.exitCode(), 0) << regsvr.readAllStandardError().toStdString();
 
         module.dbSync(kHostValue1, handle, kHostValue3);
     }
-    void TearDown() override
+    ~ReportHost()
     {
-        module.unload();
+        module.exitAndKeepLoaded();
         hostdb::HostDatabase::closeHandle(handle);
     }
     void exec(const char* sql)
     {
         QSqlQuery q(QSqlDatabase::database(connectionName, false));
-        ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.exec(QString::fromUtf8(sql))) << q.lastError().text().toStdString();
     }
     void showReport(bool modal) { module.exFRAnteMortemV3(kHostValue1, modal ? 1 : 0); }
+    void setServerAhead(int seconds) { hostdb::HostDatabase::setClockOffset(connectionName, seconds); }
     // The user's private folder inside the system temporary folder.
     QDir privateTempFolder() const
     {
@@ -76,6 +78,16 @@ protected:
     LoadedModule module;
 };
 
+class ReportExportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { host = std::make_unique<ReportHost>(); }
+    static void TearDownTestSuite() { host.reset(); }
+    void SetUp() override { host->setServerAhead(0); }
+
+    static std::unique_ptr<ReportHost> host;
+};
+std::unique_ptr<ReportHost> ReportExportTest::host;
+
 TEST_F(ReportExportTest, ModalWindowProducesTheMergedNoticeAndHandsItToTheOpener)
 {
     ModalWatch watch(kReportWindow, [](QWidget& form) {
@@ -93,18 +105,18 @@ TEST_F(ReportExportTest, ModalWindowProducesTheMergedNoticeAndHandsItToTheOpener
         EXPECT_EQ(date->text(), QStringLiteral("15/12/2026"));
         QTest::mouseClick(report, Qt::LeftButton);
     });
-    showReport(true);
+    host->showReport(true);
 
     EXPECT_EQ(watch.shown, 1);
     EXPECT_TRUE(watch.messages.isEmpty()) << watch.messages.join('\n').toStdString();
     EXPECT_TRUE(reportWindows().isEmpty()) << "a modal window is freed";
 
-    const QDir temp = privateTempFolder();
+    const QDir temp = host->privateTempFolder();
     const QString merged = temp.filePath(QStringLiteral("AnteMortem.pdf"));
     const qsizetype frontPages = pageWidthsOf(temp.filePath(QStringLiteral("relatorio.pdf"))).size();
     EXPECT_GE(frontPages, 2) << "all companies' 40 lots of the day";
     EXPECT_EQ(pageWidthsOf(merged).size(), frontPages + 1);
-    EXPECT_EQ(recordedArguments(openerLog.file(QStringLiteral("args")), 10000), QStringList{merged});
+    EXPECT_EQ(recordedArguments(host->openerLog.file(QStringLiteral("args")), 10000), QStringList{merged});
 }
 
 TEST_F(ReportExportTest, ModalWindowNeedsServerAndLocalClocksWithinThreeHours)
@@ -124,9 +136,9 @@ TEST_F(ReportExportTest, ModalWindowNeedsServerAndLocalClocksWithinThreeHours)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
-        hostdb::HostDatabase::setClockOffset(connectionName, c.serverAheadSeconds);
+        host->setServerAhead(c.serverAheadSeconds);
         ModalWatch watch(kReportWindow);
-        showReport(c.modal);
+        host->showReport(c.modal);
         if (c.modal) {
             EXPECT_EQ(watch.shown, c.shown ? 1 : 0);
             EXPECT_EQ(watch.messages, c.shown ? QStringList() : QStringList{kClockWarning});

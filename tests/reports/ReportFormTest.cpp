@@ -28,6 +28,8 @@
 #include "lookup/QueryTableModel.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostDatabase.h"
+#include "i18n/LanguageDispatcher.h"
+#include "i18n/LanguageLink.h"
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "platform/CommonDataFolder.h"
 #include "platform/MessageBox.h"
@@ -160,6 +162,31 @@ TEST_F(ReportForm, ControlsCarryTheirNamesTextsAndTabOrderAndShowFillsCompanyAnd
         EXPECT_EQ(QApplication::focusWidget(), next) << next->objectName().toStdString();
     }
     EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(ReportForm, FollowsTheModuleLanguage)
+{
+    LanguageDispatcher dispatcher;
+    form->siLang_F_Print_Form5->SetDispatcher(&dispatcher);
+    const struct {
+        int language;
+        const char* title;
+        const char* date;
+        const char* order;
+        const char* hide;
+    } cases[] = {
+        {3, "Ante Mortem Report", "Slaughter Date", "Lot Number", "Hide Travel Time"},
+        {2, "Informe Ante Mortem", "Fecha Faena", "Número de Lote", "Ocultar Tiempo de Viaje"},
+        {1, "Relatório Ante Mortem", "Data Abate", "Número do Lote", "Ocultar Tempo de Viagem"},
+    };
+    for (const auto& c : cases) {
+        dispatcher.SetActiveLanguage(c.language);
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title));
+        EXPECT_EQ(control<QLabel>("Label2")->text(), QString::fromUtf8(c.date));
+        EXPECT_EQ(control<QRadioButton>("cxOrdenacaoItem0")->text(), QString::fromUtf8(c.order));
+        EXPECT_EQ(form->cbTempoViagem->text(), QString::fromUtf8(c.hide));
+        EXPECT_EQ(form->lblEmpresa->text(), QStringLiteral("< Todas >")) << "the company name is data";
+    }
 }
 
 TEST_F(ReportForm, CompanyLabelFollowsTheCodeWhenTheFieldIsLeft)
