@@ -6,7 +6,7 @@ namespace host {
 
 QString HostOptions::usage()
 {
-    return QStringLiteral("usage: zariz-host --db DIR [--company N] [--language 1|2|3]");
+    return QStringLiteral("usage: zariz-host --db DIR [--company N] [--language 1|2|3] [--report modal|modeless]");
 }
 
 HostOptions HostOptions::parse(const QStringList& arguments)
@@ -16,6 +16,8 @@ HostOptions HostOptions::parse(const QStringList& arguments)
     parser.addOption({QStringLiteral("company"), QStringLiteral("Company of the session."), QStringLiteral("N")});
     parser.addOption({QStringLiteral("language"), QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
                       QStringLiteral("N"), QStringLiteral("1")});
+    parser.addOption({QStringLiteral("report"), QStringLiteral("Open the ante-mortem report after start-up."),
+                      QStringLiteral("modal|modeless")});
     auto fail = [](const QString& message) {
         return StartupError(message + QLatin1Char('\n') + usage(), ExitUsage);
     };
@@ -39,6 +41,15 @@ HostOptions HostOptions::parse(const QStringList& arguments)
     options.language = parser.value(QStringLiteral("language")).toInt(&ok);
     if (!ok || options.language < 1 || options.language > 3)
         throw fail(QStringLiteral("--language must be 1 (Portuguese), 2 (Spanish) or 3 (English)."));
+    if (parser.isSet(QStringLiteral("report"))) {
+        const QString mode = parser.value(QStringLiteral("report"));
+        if (mode == QLatin1String("modal"))
+            options.report = ReportMode::Modal;
+        else if (mode == QLatin1String("modeless"))
+            options.report = ReportMode::Modeless;
+        else
+            throw fail(QStringLiteral("--report must be modal or modeless."));
+    }
     return options;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The host program's command line:
-//   zariz-host --db DIR [--company N] [--language 1|2|3]
+//   zariz-host --db DIR [--company N] [--language 1|2|3] [--report modal|modeless]
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -24,10 +24,14 @@ private:
 
 enum ExitCode { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
 
+// How the report window is opened: waiting for it, or in a window of its own.
+enum class ReportMode { Modal, Modeless };
+
 struct HostOptions {
     QString databaseFolder;
     std::optional<qint64> company; // none: the host database's first company
     int language = 1;
+    std::optional<ReportMode> report; // opened right after start-up
 
     // Parses the arguments (the program name first); throws StartupError
     // with ExitUsage for bad ones.

@@ -30,11 +30,7 @@ HostWindow::HostWindow(ModuleLibrary& module, const SessionSummary& summary, QWi
     connect(ui_->actionSair, &QAction::triggered, this, &QWidget::close);
     connect(ui_->actionAnteMortem, &QAction::triggered, this, [this] { showReport(true); });
     connect(ui_->actionAnteMortemNaoModal, &QAction::triggered, this, [this] { showReport(false); });
-    const bool report = module_.hasReport();
-    ui_->actionAnteMortem->setEnabled(report);
-    ui_->actionAnteMortemNaoModal->setEnabled(report);
-    ui_->statusBar->showMessage(report ? QStringLiteral("Módulo carregado.")
-                                       : QStringLiteral("Módulo carregado; o relatório ainda não está disponível."));
+    ui_->statusBar->showMessage(QStringLiteral("Módulo carregado."));
 }
 
 HostWindow::~HostWindow() = default;

@@ -26,8 +26,11 @@ public:
     HostWindow(ModuleLibrary& module, const SessionSummary& summary, QWidget* parent = nullptr);
     ~HostWindow() override;
 
-private:
+    // Opens the module's report window, as the menu does; what the module
+    // throws is shown in a message box.
     void showReport(bool modal);
+
+private:
 
     std::unique_ptr<Ui::HostWindow> ui_;
     ModuleLibrary& module_;

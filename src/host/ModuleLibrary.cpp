@@ -8,14 +8,13 @@ namespace host {
 namespace {
 
 // The entry points the host resolves; a missing required one stops the host.
-// The report export joins the required ones once the module carries the report.
 struct EntryPoint {
     const char* name;
     bool required;
 };
 constexpr EntryPoint kEntryPoints[] = {
     {module_library::kDBSync, true},
-    {module_library::kExFRAnteMortemV3, false},
+    {module_library::kExFRAnteMortemV3, true},
     {module_library::kLibExit, true},
 };
 
@@ -56,8 +55,7 @@ void ModuleLibrary::dbSync(hDBIDb database)
 
 void ModuleLibrary::showReport(bool modal)
 {
-    if (exFRAnteMortemV3_)
-        exFRAnteMortemV3_(nullptr, modal ? 1 : 0);
+    exFRAnteMortemV3_(nullptr, modal ? 1 : 0);
 }
 
 void ModuleLibrary::exit()

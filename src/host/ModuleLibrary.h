@@ -21,8 +21,6 @@ public:
     QString fileName() const { return library_.fileName(); }
 
     void dbSync(hDBIDb database);
-    // True once the module offers the ante-mortem report.
-    bool hasReport() const { return exFRAnteMortemV3_ != nullptr; }
     void showReport(bool modal);
     void exit();
 

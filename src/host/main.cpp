@@ -1,13 +1,15 @@
-// zariz-host --db DIR [--company N] [--language 1|2|3]
+// zariz-host --db DIR [--company N] [--language 1|2|3] [--report modal|modeless]
 //
 // The desktop host of the ante-mortem module: opens the host database folder,
 // selects a company for its session, leaves its connection parameters for the
 // module, loads the module library from its own folder, hands the connection
-// over and offers the report from its menu. At quit it ends the module before
-// unloading it. A start-up failure is one line on standard error and a
-// non-zero exit code.
+// over and offers the report from its menu, or opens it at once with
+// --report. At quit it ends the module before unloading it. A start-up
+// failure is one line on standard error and a non-zero exit code.
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTextStream>
+#include <QTimer>
 
 #include "HandOver.h"
 #include "HostOptions.h"
@@ -15,6 +17,8 @@
 #include "HostWindow.h"
 #include "ModuleLibrary.h"
 #include "datalayer/Exceptions.h"
+
+#include <optional>
 
 namespace {
 
@@ -33,18 +37,28 @@ int run(int argc, char** argv)
     const host::HostOptions options = host::HostOptions::parse(arguments);
     host::HostSession::requireDatabaseFolder(options.databaseFolder);
 
+    // The module is ended (LibExit) while the application object lives, but
+    // its library is unloaded only after the application object is gone:
+    // what the module registered with Qt (clean-up routines run when the
+    // application object is destroyed) must still be there then.
+    std::optional<host::ModuleLibrary> loaded;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zariz-host"));
     host::HostSession session(options.databaseFolder);
     const qint64 company = session.selectCompany(options.company);
     // Loaded before the parameters are written, so that a missing library
     // leaves no rows behind.
-    host::ModuleLibrary module(QApplication::applicationDirPath());
+    host::ModuleLibrary& module = loaded.emplace(QApplication::applicationDirPath());
+    const auto endModule = qScopeGuard([&module] { module.exit(); });
     host::handConnectionToModule(session, module, host::sessionParameters(session, options.language, company));
 
     host::HostWindow window(module, {session.folder(), company, session.companyName(company), options.language,
                                      module.fileName()});
     window.show();
+    if (options.report) {
+        const bool modal = *options.report == host::ReportMode::Modal;
+        QTimer::singleShot(0, &window, [&window, modal] { window.showReport(modal); });
+    }
     return app.exec();
 }
 

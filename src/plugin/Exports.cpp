@@ -3,6 +3,8 @@
 #include "ConnectionHandOver.h"
 #include "ModuleExports.h"
 #include "ModuleLifecycle.h"
+#include "ReportWindowLauncher.h"
+#include "reports/TF_RAnteMortemV3.h"
 
 #include <QtGlobal>
 #include <type_traits>
@@ -15,6 +17,12 @@ Q_DECL_EXPORT void DBSync(void* /*hostValue1*/, hDBIDb hostDatabase, void* /*hos
     module::DBSync(hostDatabase);
 }
 
+Q_DECL_EXPORT void Ex_F_RAnteMortemV3(void* /*hostValue1*/, unsigned char Modal)
+{
+    module::ModuleLifecycle::ensureStarted();
+    module::createAndShowReportWindow(F_RAnteMortemV3, Modal != 0);
+}
+
 Q_DECL_EXPORT void LibExit()
 {
     module::ModuleLifecycle::exit();
@@ -24,4 +32,5 @@ Q_DECL_EXPORT void LibExit()
 
 // The entry points keep the signatures the host resolves them with.
 static_assert(std::is_same_v<decltype(&DBSync), DBSyncProc>);
+static_assert(std::is_same_v<decltype(&Ex_F_RAnteMortemV3), ExFRAnteMortemV3Proc>);
 static_assert(std::is_same_v<decltype(&LibExit), LibExitProc>);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "../plugin/LoadedModule.h"
+#include "../plugin/ModalWatch.h"
 #include "HostDbFixture.h"
 #include "host/HandOver.h"
 #include "host/HostOptions.h"
@@ -32,6 +33,12 @@ TEST(HostOptionsTest, AcceptsTheDocumentedArgumentsAndRefusesTheRest)
                                                  QStringLiteral("12"), QStringLiteral("--language"), QStringLiteral("3")});
     EXPECT_EQ(full.company, 12);
     EXPECT_EQ(full.language, 3);
+    EXPECT_FALSE(full.report.has_value());
+    for (const auto& [mode, expected] : {std::pair{"modal", host::ReportMode::Modal},
+                                         std::pair{"modeless", host::ReportMode::Modeless}})
+        EXPECT_EQ(HostOptions::parse({program, QStringLiteral("--db=d"), QStringLiteral("--report"),
+                                      QString::fromLatin1(mode)}).report,
+                  expected);
 
     const std::vector<QStringList> bad = {
         {},
@@ -42,6 +49,8 @@ TEST(HostOptionsTest, AcceptsTheDocumentedArgumentsAndRefusesTheRest)
         {QStringLiteral("--db"), QStringLiteral("d"), QStringLiteral("--company"), QStringLiteral("x")},
         {QStringLiteral("--db"), QStringLiteral("d"), QStringLiteral("extra")},
         {QStringLiteral("--db"), QStringLiteral("d"), QStringLiteral("--password"), QStringLiteral("x")},
+        {QStringLiteral("--db"), QStringLiteral("d"), QStringLiteral("--report"), QStringLiteral("Modal")},
+        {QStringLiteral("--db"), QStringLiteral("d"), QStringLiteral("--report")},
     };
     for (const QStringList& args : bad) {
         try {
@@ -101,7 +110,6 @@ TEST_F(HostSessionTest, HandsItsConnectionAndParametersToTheLoadedModule)
     const qint64 company = session.selectCompany(7);
     {
         host::ModuleLibrary module(testBinaryDir());
-        EXPECT_FALSE(module.hasReport());
         const host::SessionParameters parameters = host::sessionParameters(session, 3, company);
         host::handConnectionToModule(session, module, parameters);
 
@@ -122,10 +130,25 @@ TEST_F(HostSessionTest, HandsItsConnectionAndParametersToTheLoadedModule)
 
         host::SessionSummary summary{session.folder(), company, session.companyName(company), 3, module.fileName()};
         host::HostWindow window(module, summary);
-        auto* reportAction = window.findChild<QAction*>(QStringLiteral("actionAnteMortem"));
-        ASSERT_NE(reportAction, nullptr);
-        EXPECT_FALSE(reportAction->isEnabled()) << "the module does not offer the report yet";
         EXPECT_EQ(window.findChild<QLabel*>(QStringLiteral("lblEmpresa"))->text(), QStringLiteral("7 - Frigorífico Sete"));
+
+        // The menu opens the report window modally, and in a window of its own.
+        {
+            ModalWatch watch(QStringLiteral("F_RAnteMortemV3"), [](QWidget& form) {
+                EXPECT_EQ(form.findChild<QLabel*>(QStringLiteral("lblEmpresa"))->text(), QStringLiteral("Frigorífico Sete"))
+                    << "the session's company";
+            });
+            window.findChild<QAction*>(QStringLiteral("actionAnteMortem"))->trigger();
+            EXPECT_EQ(watch.shown, 1);
+            EXPECT_TRUE(watch.messages.isEmpty()) << watch.messages.join('\n').toStdString();
+            EXPECT_TRUE(reportWindows().isEmpty());
+        }
+        window.findChild<QAction*>(QStringLiteral("actionAnteMortemNaoModal"))->trigger();
+        const QList<QWidget*> modeless = reportWindows();
+        ASSERT_EQ(modeless.size(), 1);
+        EXPECT_TRUE(modeless[0]->isVisible());
+        EXPECT_FALSE(modeless[0]->isModal());
+        modeless[0]->close();
 
         // A module that refuses the connection leaves no rows behind.
         module.exit();

@@ -2,3 +2,4 @@
 #include <QtGlobal>
 
 extern "C" Q_DECL_EXPORT void DBSync(void*, void*, void*) {}
+extern "C" Q_DECL_EXPORT void Ex_F_RAnteMortemV3(void*, unsigned char) {}

@@ -22,10 +22,15 @@ public:
             throw std::runtime_error(library_.errorString().toStdString());
         dbSync = reinterpret_cast<DBSyncProc>(library_.resolve(module_library::kDBSync));
         libExit = reinterpret_cast<LibExitProc>(library_.resolve(module_library::kLibExit));
-        if (!dbSync || !libExit)
+        exFRAnteMortemV3 = reinterpret_cast<ExFRAnteMortemV3Proc>(library_.resolve(module_library::kExFRAnteMortemV3));
+        if (!dbSync || !libExit || !exFRAnteMortemV3)
             throw std::runtime_error("module library without its entry points");
     }
-    ~LoadedModule() { unload(); }
+    ~LoadedModule()
+    {
+        if (!keepLoaded_)
+            unload();
+    }
 
     // Calls LibExit unless done, then unloads; true when the library is gone.
     bool unload()
@@ -40,6 +45,15 @@ public:
     {
         exited_ = true;
         libExit();
+    }
+    // Ends the module now but leaves its library in the process until the
+    // process ends, as a host does that unloads it only after its application
+    // object is gone (Qt may call into the library while it is destroyed).
+    void exitAndKeepLoaded()
+    {
+        if (!exited_)
+            exit();
+        keepLoaded_ = true;
     }
 
     QFunctionPointer resolve(const char* symbol) { return library_.resolve(symbol); }
@@ -83,10 +97,12 @@ public:
 
     DBSyncProc dbSync = nullptr;
     LibExitProc libExit = nullptr;
+    ExFRAnteMortemV3Proc exFRAnteMortemV3 = nullptr;
 
 private:
     QLibrary library_;
     bool exited_ = false;
+    bool keepLoaded_ = false;
 };
 
 // Values a host may pass in the slots the module ignores.

@@ -16,6 +16,7 @@ TEST(ModuleLibraryTest, ExportsItsEntryPointsAndNothingOfItsOwnCode)
 {
     LoadedModule module;
     EXPECT_NE(module.resolve("DBSync"), nullptr);
+    EXPECT_NE(module.resolve("Ex_F_RAnteMortemV3"), nullptr);
     EXPECT_NE(module.resolve("LibExit"), nullptr);
     // Module code, a Qt meta-object of a module class and a template
     // instantiation stay inside the library.

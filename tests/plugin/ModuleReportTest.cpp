@@ -1,0 +1,162 @@
+// The report export through a real load of the module library, on a demo
+// host database: the window the host gets, the PDF it produces, the opener
+// it calls and the server clock check.
+#include <QAbstractButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "LoadedModule.h"
+#include "ModalWatch.h"
+#include "PdfTestSupport.h"
+#include "ZarizPdf.h"
+#include "hostdb/DemoData.h"
+#include "hostdb/HostDatabase.h"
+
+namespace {
+
+const QString kReportWindow = QStringLiteral("F_RAnteMortemV3");
+const QString kClockWarning = QStringLiteral("Data/hora do servidor é muito diferente do computador local.");
+
+// The host's side, shared by the tests of this program: a demo database with
+// company 1 selected, the merge component registered in a private common
+// data folder, a private system temporary folder, an opener that records
+// what it is given, and the module loaded and synchronised once. The module
+// is ended at the end but its library stays until the process ends, after
+// the application object (the report engine leaves clean-up work with Qt).
+class ReportHost {
+public:
+    ReportHost()
+    {
+        hostdb::DemoData::generate(databaseFolder.path(), {});
+        handle = hostdb::HostDatabase::openHandle(databaseFolder.path(), connectionName);
+        exec("select \"ZARIZ.SET_NLS_PARAMETERS\"()");
+        exec("select \"ZARIZ.PKG_ZARIZ.SET_EMPRESA\"(1)");
+
+        QProcess regsvr;
+        regsvr.start(binaryFile(QStringLiteral("regsvr")), {QStringLiteral("/s"), binaryFile(NomeDLLPDFSplitMerge())});
+        EXPECT_TRUE(regsvr.waitForFinished(30000));
+        EXPECT_EQ(regsvr.exitCode(), 0) << regsvr.readAllStandardError().toStdString();
+
+        module.dbSync(kHostValue1, handle, kHostValue3);
+    }
+    ~ReportHost()
+    {
+        module.exitAndKeepLoaded();
+        hostdb::HostDatabase::closeHandle(handle);
+    }
+    void exec(const char* sql)
+    {
+        QSqlQuery q(QSqlDatabase::database(connectionName, false));
+        EXPECT_TRUE(q.exec(QString::fromUtf8(sql))) << q.lastError().text().toStdString();
+    }
+    void showReport(bool modal) { module.exFRAnteMortemV3(kHostValue1, modal ? 1 : 0); }
+    void setServerAhead(int seconds) { hostdb::HostDatabase::setClockOffset(connectionName, seconds); }
+    // The user's private folder inside the system temporary folder.
+    QDir privateTempFolder() const
+    {
+        const QStringList folders = QDir(systemTemp.path()).entryList({QStringLiteral("antemortem-*")}, QDir::Dirs);
+        EXPECT_EQ(folders.size(), 1);
+        return QDir(folders.isEmpty() ? QString() : QDir(systemTemp.path()).filePath(folders.first()));
+    }
+
+    TempDir databaseFolder;
+    const QString connectionName = QStringLiteral("report-export");
+    hDBIDb handle = nullptr;
+    TempDir commonData;
+    ScopedEnv commonDataSetting{"ANTEMORTEM_COMMON_DATA_DIR", commonData.path()};
+    TempDir openerLog;
+    ScopedEnv opener{"ANTEMORTEM_OPEN_COMMAND", argRecorderProgram()};
+    ScopedEnv recorderLog{"RECORDER_LOG", openerLog.file(QStringLiteral("args"))};
+    ScopedEnv recorderExit{"RECORDER_EXIT", QStringLiteral("0")};
+    TempDir systemTemp; // made last, so no other test folder lands in it
+    ScopedEnv tmpdir{"TMPDIR", systemTemp.path()};
+    LoadedModule module;
+};
+
+class ReportExportTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { host = std::make_unique<ReportHost>(); }
+    static void TearDownTestSuite() { host.reset(); }
+    void SetUp() override { host->setServerAhead(0); }
+
+    static std::unique_ptr<ReportHost> host;
+};
+std::unique_ptr<ReportHost> ReportExportTest::host;
+
+TEST_F(ReportExportTest, ModalWindowProducesTheMergedNoticeAndHandsItToTheOpener)
+{
+    ModalWatch watch(kReportWindow, [](QWidget& form) {
+        auto* company = form.findChild<QLineEdit*>(QStringLiteral("edEmpresa"));
+        auto* date = form.findChild<QLineEdit*>(QStringLiteral("cxDataAbate"));
+        auto* report = form.findChild<QAbstractButton*>(QStringLiteral("B_Visualiza"));
+        ASSERT_TRUE(company && date && report);
+        EXPECT_EQ(company->text(), QStringLiteral("1")) << "the session's company";
+        company->setFocus();
+        company->selectAll();
+        QTest::keyClicks(company, QStringLiteral("0"));
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, QStringLiteral("15122026"));
+        EXPECT_EQ(date->text(), QStringLiteral("15/12/2026"));
+        QTest::mouseClick(report, Qt::LeftButton);
+    });
+    host->showReport(true);
+
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_TRUE(watch.messages.isEmpty()) << watch.messages.join('\n').toStdString();
+    EXPECT_TRUE(reportWindows().isEmpty()) << "a modal window is freed";
+
+    const QDir temp = host->privateTempFolder();
+    const QString merged = temp.filePath(QStringLiteral("AnteMortem.pdf"));
+    const qsizetype frontPages = pageWidthsOf(temp.filePath(QStringLiteral("relatorio.pdf"))).size();
+    EXPECT_GE(frontPages, 2) << "all companies' 40 lots of the day";
+    EXPECT_EQ(pageWidthsOf(merged).size(), frontPages + 1);
+    EXPECT_EQ(recordedArguments(host->openerLog.file(QStringLiteral("args")), 10000), QStringList{merged});
+}
+
+TEST_F(ReportExportTest, ModalWindowNeedsServerAndLocalClocksWithinThreeHours)
+{
+    const int minute = 60;
+    const int threeHours = 3 * 60 * minute;
+    const struct {
+        const char* label;
+        int serverAheadSeconds;
+        bool modal;
+        bool shown;
+    } cases[] = {
+        {"3 h 1 min ahead", threeHours + minute, true, false},
+        {"3 h 1 min behind", -(threeHours + minute), true, false},
+        {"exactly 3 h ahead", threeHours, true, true},
+        {"modeless, 3 h 1 min ahead", threeHours + minute, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        host->setServerAhead(c.serverAheadSeconds);
+        ModalWatch watch(kReportWindow);
+        host->showReport(c.modal);
+        if (c.modal) {
+            EXPECT_EQ(watch.shown, c.shown ? 1 : 0);
+            EXPECT_EQ(watch.messages, c.shown ? QStringList() : QStringList{kClockWarning});
+            if (!c.shown) {
+                EXPECT_EQ(watch.icons, QList<QMessageBox::Icon>{QMessageBox::Warning});
+            }
+            EXPECT_TRUE(reportWindows().isEmpty()) << "freed either way";
+        } else {
+            const QList<QWidget*> windows = reportWindows();
+            ASSERT_EQ(windows.size(), 1);
+            EXPECT_TRUE(windows[0]->isVisible());
+            EXPECT_FALSE(windows[0]->isModal());
+            EXPECT_EQ(windows[0]->parent(), LoadedModule::applicationWindow()) << "owned by the application object";
+            EXPECT_TRUE(watch.messages.isEmpty());
+            windows[0]->close();
+            EXPECT_EQ(reportWindows().size(), 1) << "closing only hides it";
+        }
+    }
+}
+
+} // namespace
