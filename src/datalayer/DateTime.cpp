@@ -51,8 +51,56 @@ bool TDateTime::hasTime() const
     return toDateTime().time().msecsSinceStartOfDay() != 0;
 }
 
+namespace {
+
+// The plain forms the database gives back, read without the pattern:
+// "yyyy-MM-dd", "yyyy-MM-dd HH:mm" and "yyyy-MM-dd HH:mm:ss" ("T" also
+// separates). Any other text goes to the full pattern. Returns false when
+// the text is not one of these forms.
+bool readPlainIso(const QString& text, QDate* date, QTime* time)
+{
+    const qsizetype n = text.size();
+    if (n != 10 && n != 16 && n != 19)
+        return false;
+    const QChar* c = text.constData();
+    auto digits = [c](qsizetype from, qsizetype count, int* value) {
+        int v = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t u = c[i].unicode();
+            if (u < u'0' || u > u'9')
+                return false;
+            v = v * 10 + (u - u'0');
+        }
+        *value = v;
+        return true;
+    };
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    if (!digits(0, 4, &year) || c[4] != u'-' || !digits(5, 2, &month) || c[7] != u'-' || !digits(8, 2, &day))
+        return false;
+    if (n > 10) {
+        if ((c[10] != u' ' && c[10] != u'T') || !digits(11, 2, &hour) || c[13] != u':' || !digits(14, 2, &minute))
+            return false;
+        if (n == 19 && (c[16] != u':' || !digits(17, 2, &second)))
+            return false;
+    }
+    *date = QDate(year, month, day);
+    *time = QTime(hour, minute, second);
+    return true;
+}
+
+} // namespace
+
 bool TDateTime::parseIso(const QString& text, TDateTime* out)
 {
+    QDate plainDate;
+    QTime plainTime;
+    if (readPlainIso(text, &plainDate, &plainTime)) {
+        if (!plainDate.isValid() || !plainTime.isValid())
+            return false;
+        if (out)
+            *out = fromDateTime(QDateTime(plainDate, plainTime, Qt::UTC));
+        return true;
+    }
     static const QRegularExpression pattern(
         QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3}))?)?)?$"));
     const auto m = pattern.match(text);

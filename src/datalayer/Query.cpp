@@ -295,36 +295,73 @@ void TQuery::run(bool expectRows)
     fields_.clear();
     for (int c = 0; c < columns; ++c)
         fields_.push_back(std::make_unique<TField>(this, c, record.fieldName(c)));
-    rows_.clear();
-    // Report columns repeat the same texts row after row (company, notice
-    // sentence, destination): equal texts of a column share one copy.
-    constexpr int kMaxSharedTexts = 4096;
-    std::vector<QSet<QString>> shared(columns);
-    while (query.next()) {
-        std::vector<QVariant> row(columns);
-        for (int c = 0; c < columns; ++c) {
-            QVariant v = query.value(c);
-            if (v.typeId() == QMetaType::QString && shared[c].size() < kMaxSharedTexts) {
-                const auto it = shared[c].constFind(v.toString());
-                if (it != shared[c].constEnd())
-                    v = *it;
-                else
-                    shared[c].insert(v.toString());
-            }
-            row[c] = std::move(v);
-        }
-        rows_.push_back(std::move(row));
-    }
+    rows_.reset(columns);
+    fetchRows(query);
     if (query.lastError().isValid())
         throw EDatabaseError(query.lastError().databaseText());
     query.finish();
+    typeFields();
 
+    active_ = true;
+    openOn_ = &db;
+    db.attachDataSet(this);
+    First();
+}
+
+namespace {
+
+// The text a QString variant holds, without a copy.
+const QString& textOf(const QVariant& v)
+{
+    return *static_cast<const QString*>(v.constData());
+}
+
+} // namespace
+
+void TQuery::fetchRows(QSqlQuery& query)
+{
+    // Report columns repeat the same texts row after row (company, notice
+    // sentence, destination): equal texts of a column share one copy. The
+    // row above is tried first, as equal texts mostly come together.
+    constexpr int kMaxSharedTexts = 4096;
+    const int columns = rows_.columns();
+    std::vector<QSet<QString>> shared(static_cast<size_t>(columns));
+    const QVariant* above = nullptr;
+    while (query.next()) {
+        QVariant* row = rows_.appendRow();
+        for (int c = 0; c < columns; ++c) {
+            QVariant v = query.value(c);
+            if (v.typeId() == QMetaType::QString) {
+                const QString& text = textOf(v);
+                if (above && above[c].typeId() == QMetaType::QString && textOf(above[c]) == text) {
+                    v = above[c];
+                } else {
+                    QSet<QString>& texts = shared[static_cast<size_t>(c)];
+                    const auto it = texts.constFind(text);
+                    if (it != texts.constEnd())
+                        v = *it;
+                    else if (texts.size() < kMaxSharedTexts)
+                        texts.insert(text);
+                }
+            }
+            row[c] = std::move(v);
+        }
+        above = row;
+    }
+}
+
+void TQuery::typeFields()
+{
     // Field types from the values: numbers, dates (texts the database gives
-    // back in ISO form), or texts.
+    // back in ISO form), or texts. Equal texts mostly come together, so each
+    // column remembers the last one it read.
+    const int columns = rows_.columns();
+    const int rows = rows_.rows();
     for (int c = 0; c < columns; ++c) {
         bool anyValue = false, allNumber = true, anyFloat = false, allDate = true;
-        for (const auto& row : rows_) {
-            const QVariant& v = row[c];
+        QString lastDate;
+        for (int r = 0; r < rows; ++r) {
+            const QVariant& v = rows_.at(r, c);
             if (v.isNull())
                 continue;
             anyValue = true;
@@ -332,9 +369,14 @@ void TQuery::run(bool expectRows)
             if (t == QMetaType::Double) { anyFloat = true; allDate = false; continue; }
             if (t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::ULongLong) { allDate = false; continue; }
             allNumber = false;
-            if (t == QMetaType::QDateTime || t == QMetaType::QDate)
+            if (t == QMetaType::QDateTime || t == QMetaType::QDate || !allDate)
                 continue;
-            if (allDate && !(looksLikeIsoDate(v.toString()) && TDateTime::parseIso(v.toString(), nullptr)))
+            const QString text = v.toString();
+            if (!lastDate.isNull() && text == lastDate)
+                continue;
+            if (looksLikeIsoDate(text) && TDateTime::parseIso(text, nullptr))
+                lastDate = text;
+            else
                 allDate = false;
         }
         TFieldType type = TFieldType::String;
@@ -342,25 +384,30 @@ void TQuery::run(bool expectRows)
             type = anyFloat ? TFieldType::Float : TFieldType::Integer;
         else if (anyValue && allDate)
             type = TFieldType::DateTime;
-        fields_[c]->type_ = type;
-        if (type == TFieldType::DateTime) {
-            for (auto& row : rows_) {
-                QVariant& v = row[c];
-                if (v.isNull() || v.typeId() == QMetaType::QDateTime)
-                    continue;
-                TDateTime parsedValue;
-                if (v.typeId() == QMetaType::QDate)
-                    v = QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
-                else if (TDateTime::parseIso(v.toString(), &parsedValue))
-                    v = parsedValue.toDateTime();
+        fields_[static_cast<size_t>(c)]->type_ = type;
+        if (type != TFieldType::DateTime)
+            continue;
+        QString lastText;
+        QVariant lastValue;
+        for (int r = 0; r < rows; ++r) {
+            QVariant& v = rows_.at(r, c);
+            if (v.isNull() || v.typeId() == QMetaType::QDateTime)
+                continue;
+            if (v.typeId() == QMetaType::QDate) {
+                v = QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+                continue;
             }
+            const QString text = v.toString();
+            if (lastText.isNull() || text != lastText) {
+                TDateTime parsedValue;
+                if (!TDateTime::parseIso(text, &parsedValue))
+                    continue;
+                lastText = text;
+                lastValue = parsedValue.toDateTime();
+            }
+            v = lastValue;
         }
     }
-
-    active_ = true;
-    openOn_ = &db;
-    db.attachDataSet(this);
-    First();
 }
 
 void TQuery::Open() { run(true); }
@@ -373,7 +420,7 @@ void TQuery::Close()
         openOn_->detachDataSet(this);
     openOn_ = nullptr;
     active_ = false;
-    rows_.clear();
+    rows_.reset(0);
     fields_.clear();
     current_ = 0;
     eof_ = bof_ = true;
@@ -450,5 +497,5 @@ TField& TQuery::FieldByName(const QString& name)
 
 const QVariant& TQuery::valueAt(int row, int field) const
 {
-    return rows_.at(row).at(field);
+    return rows_.at(row, field);
 }

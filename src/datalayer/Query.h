@@ -10,7 +10,9 @@
 
 #include "DataLayerExport.h"
 #include "DateTime.h"
+#include "ResultRows.h"
 
+class QSqlQuery;
 class TDatabase;
 class TQuery;
 
@@ -98,7 +100,7 @@ public:
     bool Eof() const;
     bool Bof() const;
     bool IsEmpty() const { return rows_.empty(); }
-    int RecordCount() const { return static_cast<int>(rows_.size()); }
+    int RecordCount() const { return rows_.rows(); }
     int RecNo() const { return current_ + 1; } // 1-based, as a data set counts
     void MoveTo(int index);                     // 0-based
 
@@ -114,13 +116,15 @@ private:
     friend class TField;
     TDatabase& resolveDatabase();
     void run(bool expectRows);
+    void fetchRows(QSqlQuery& query);
+    void typeFields();
     void rebuildParams();
 
     QString databaseName_;
     QStringList sql_;
     std::vector<std::unique_ptr<TParam>> params_;
     std::vector<std::unique_ptr<TField>> fields_;
-    std::vector<std::vector<QVariant>> rows_;
+    ResultRows rows_;
     int current_ = 0;
     bool eof_ = true;
     bool bof_ = true;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "datalayer/DateTime.h"
 
@@ -19,11 +20,13 @@ struct ConnectionState {
     // ZARIZ.SET_NLS_PARAMETERS sets the system's.
     std::string nlsDateFormat = "DD-MON-RR";
     qint64 clockOffsetSeconds = 0;
-    std::map<std::string, sqlite3_stmt*> statements;
+    // Looked up by the text as it is (no copy): stored programs run once
+    // per row of a report.
+    std::map<std::string, sqlite3_stmt*, std::less<>> statements;
 
     sqlite3_stmt* statement(const char* sql)
     {
-        auto it = statements.find(sql);
+        auto it = statements.find(std::string_view(sql));
         if (it != statements.end()) {
             sqlite3_reset(it->second);
             sqlite3_clear_bindings(it->second);

@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QTemporaryFile>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <qpdf/InputSource.hh>
@@ -34,33 +35,43 @@ private:
     QFile& file_;
 };
 
-// Lets qpdf read a PDF from a Qt device.
+// Lets qpdf read a PDF from a Qt device. qpdf reads in small pieces and
+// seeks back and forth all the time; the device is read a block at a time
+// and the position kept here, so that most reads and seeks are only copies.
 class DeviceInputSource final : public InputSource {
 public:
-    explicit DeviceInputSource(QIODevice& device) : device_(device), name_("report") {}
+    explicit DeviceInputSource(QIODevice& device) : device_(device), size_(device.size()), name_("report") {}
 
     std::string const& getName() const override { return name_; }
-    qpdf_offset_t tell() override { return device_.pos(); }
+    qpdf_offset_t tell() override { return position_; }
     void rewind() override { seek(0, SEEK_SET); }
 
     void seek(qpdf_offset_t offset, int whence) override
     {
         qint64 target = offset;
         if (whence == SEEK_CUR)
-            target += device_.pos();
+            target += position_;
         else if (whence == SEEK_END)
-            target += device_.size();
-        if (target < 0 || !device_.seek(target))
+            target += size_;
+        if (target < 0)
             throw EReportError(QStringLiteral("The PDF being written cannot be read back."));
+        position_ = target;
     }
 
     size_t read(char* buffer, size_t length) override
     {
-        last_offset = device_.pos();
-        const qint64 got = device_.read(buffer, static_cast<qint64>(length));
-        if (got < 0)
-            throw EReportError(QStringLiteral("The PDF being written cannot be read back: %1").arg(device_.errorString()));
-        return static_cast<size_t>(got);
+        last_offset = position_;
+        size_t done = 0;
+        while (done < length && position_ < size_) {
+            if (!holds(position_))
+                load(position_);
+            const qint64 offset = position_ - blockStart_;
+            const size_t count = std::min(length - done, static_cast<size_t>(block_.size() - offset));
+            std::memcpy(buffer + done, block_.constData() + offset, count);
+            done += count;
+            position_ += static_cast<qint64>(count);
+        }
+        return done;
     }
 
     void unreadCh(char) override { seek(-1, SEEK_CUR); }
@@ -96,7 +107,40 @@ public:
     }
 
 private:
+    static constexpr qint64 kBlockSize = 64 * 1024;
+
+    bool holds(qint64 position) const
+    {
+        return blockStart_ >= 0 && position >= blockStart_ && position < blockStart_ + block_.size();
+    }
+
+    void load(qint64 position)
+    {
+        const qint64 start = position - position % kBlockSize;
+        const qint64 wanted = std::min(kBlockSize, size_ - start);
+        block_.resize(static_cast<qsizetype>(wanted));
+        if (!device_.seek(start))
+            throw EReportError(QStringLiteral("The PDF being written cannot be read back."));
+        qint64 got = 0;
+        while (got < block_.size()) {
+            const qint64 n = device_.read(block_.data() + got, block_.size() - got);
+            if (n < 0)
+                throw EReportError(QStringLiteral("The PDF being written cannot be read back: %1").arg(device_.errorString()));
+            if (n == 0)
+                break;
+            got += n;
+        }
+        block_.resize(static_cast<qsizetype>(got));
+        blockStart_ = start;
+        if (got < wanted) // the device ends before its size said: read no further
+            size_ = start + got;
+    }
+
     QIODevice& device_;
+    qint64 size_;
+    qint64 position_ = 0;
+    QByteArray block_;
+    qint64 blockStart_ = -1;
     std::string name_;
 };
 

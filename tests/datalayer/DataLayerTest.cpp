@@ -172,6 +172,39 @@ TEST(DateTimeTest, CountsDaysFromTheEpochWithTheTimeAsFraction)
         EXPECT_FALSE(TDateTime::parseShortDate(QString::fromLatin1(bad), &d)) << bad;
 }
 
+TEST(DateTimeTest, ReadsTheDatabaseIsoTexts)
+{
+    struct Case {
+        const char* text;
+        QDateTime when; // invalid: not a date
+    };
+    const QDate day(2026, 12, 15);
+    const Case cases[] = {
+        {"2026-12-15", QDateTime(day, QTime(0, 0))},
+        {"2026-12-15 06:30", QDateTime(day, QTime(6, 30))},
+        {"2026-12-15 06:30:15", QDateTime(day, QTime(6, 30, 15))},
+        {"2026-12-15T23:59:59", QDateTime(day, QTime(23, 59, 59))},
+        {"2026-12-15 06:30:15.25", QDateTime(day, QTime(6, 30, 15, 250))},
+        {"2026-02-30", {}},
+        {"2026-12-15 24:00:00", {}},
+        {"2026-12-15 06:60", {}},
+        {"2026-1-15", {}},
+        {"2026/12/15", {}},
+        {"2026-12-15 06:30:1", {}},
+        {"20261215", {}},
+        {"15/12/2026", {}},
+        {"", {}},
+    };
+    for (const Case& c : cases) {
+        TDateTime value(-1.0);
+        const bool read = TDateTime::parseIso(QString::fromLatin1(c.text), &value);
+        EXPECT_EQ(read, c.when.isValid()) << c.text;
+        if (read) {
+            EXPECT_EQ(value.toDateTime(), QDateTime(c.when.date(), c.when.time(), Qt::UTC)) << c.text;
+        }
+    }
+}
+
 TEST(MarkerTest, LeavesQuotedTextCommentsAndCastsAlone)
 {
     const ParsedStatement p = parseMarkers(QStringLiteral(
