@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTableView>
@@ -18,6 +19,7 @@
 
 #include "FormsTestSupport.h"
 #include "MaskedDateEdit.h"
+#include "PdfInspector.h"
 #include "PdfTestSupport.h"
 #include "TF_RAnteMortemV3.h"
 #include "TempDir.h"
@@ -45,6 +47,17 @@ QStringList filesUnder(const QString& folder)
     while (it.hasNext())
         files << it.next();
     return files;
+}
+
+// How many travel times ("hh:mm") the pages of a PDF show.
+int travelTimesIn(const QString& pdf)
+{
+    static const QRegularExpression time(QStringLiteral("^\\d{2}:\\d{2}$"));
+    const PdfInspector inspector(pdf);
+    int count = 0;
+    for (const PdfWord& word : inspector.words())
+        count += time.match(word.text).hasMatch() ? 1 : 0;
+    return count;
 }
 
 const QString kNoDate = QStringLiteral("Por Favor, informe uma data!");
@@ -268,6 +281,9 @@ TEST_F(ReportForm, MissingOrImpossibleDateAndNoRowsWarnAndProduceNothing)
         // Both report buttons run the same flow; each click works after the last one ended.
         QTest::mouseClick(++click % 2 ? form->B_Visualiza : form->B_Imprime, Qt::LeftButton);
         ASSERT_EQ(messageTexts(), QStringList{c.warning});
+        // The query has run; a date it could not read went to it as Null.
+        EXPECT_TRUE(form->Q_Relatorio->Active());
+        EXPECT_EQ(form->Q_Relatorio->ParamByName(QStringLiteral("DATA_ABATE")).IsNull(), &c.warning == &kNoDate);
         EXPECT_EQ(messages[0].icon, platform::MessageIcon::Warning);
         EXPECT_EQ(messages[0].buttons, platform::MessageButtons::Ok);
         EXPECT_FALSE(form->ReportRunning());
@@ -315,14 +331,29 @@ TEST_F(ReportForm, ReportWritesBothLayoutsMergesThemAndOpensTheResult)
     ASSERT_EQ(regsvr.exitCode(), 0) << regsvr.readAllStandardError().toStdString();
 
     exceptions.messages.clear();
+    const QString front = temp.filePath(QStringLiteral("relatorio.pdf"));
+    EXPECT_GT(travelTimesIn(front), 0);
+    form->findChild<QRadioButton*>(QStringLiteral("cxOrdenacaoItem1"))->setChecked(true);
+    form->cbTempoViagem->setChecked(true);
     QTest::mouseClick(form->B_Imprime, Qt::LeftButton);
     EXPECT_TRUE(exceptions.messages.isEmpty()) << exceptions.messages.join('\n').toStdString();
     EXPECT_TRUE(messages.empty());
     const QString merged = temp.filePath(QStringLiteral("AnteMortem.pdf"));
-    const qsizetype frontPages = pageWidthsOf(temp.filePath(QStringLiteral("relatorio.pdf"))).size();
+    const qsizetype frontPages = pageWidthsOf(front).size();
     EXPECT_GE(frontPages, 1);
     EXPECT_EQ(pageWidthsOf(merged).size(), frontPages + 1);
     EXPECT_EQ(recordedArguments(openerLog.file(QStringLiteral("args")), 10000), QStringList{merged});
+
+    // The filters as the query received them, and the travel time left out.
+    TQuery& query = *form->Q_Relatorio;
+    EXPECT_EQ(query.ParamByName(QStringLiteral("CODIGO_EMPRESA")).Value(), QVariant(0.0));
+    EXPECT_EQ(query.ParamByName(QStringLiteral("DATA_ABATE")).Value(),
+              QVariant(TDateTime::fromDate(QDate(2026, 12, 15)).days()));
+    EXPECT_EQ(query.ParamByName(QStringLiteral("ORDENACAO")).Value(), QVariant(1.0));
+    EXPECT_EQ(query.ParamByName(QStringLiteral("HABILITACAO")).Value(), QVariant(qint64(0)));
+    EXPECT_EQ(travelTimesIn(front), 0);
+    EXPECT_EQ(PdfInspector(front).find(QStringLiteral("TP - Viag")).size(), static_cast<size_t>(frontPages))
+        << "the column heading stays";
 }
 
 } // namespace
