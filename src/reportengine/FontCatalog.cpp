@@ -63,12 +63,17 @@ std::shared_ptr<const FontCatalog::Entry> FontCatalog::shared(const FontStyle& s
 {
     static const ReferenceDevice device;
     // Emptied when the application object goes: fonts must not outlive it.
+    // When this code is unloaded first (a module library taken out of a
+    // running program), the routine is withdrawn so that the application
+    // never calls into code that is gone.
     static std::vector<std::shared_ptr<const Entry>> made;
-    static const bool cleanupRegistered = [] {
-        qAddPostRoutine([] { made.clear(); });
-        return true;
-    }();
-    Q_UNUSED(cleanupRegistered);
+    struct Cleanup {
+        static void clear() { made.clear(); }
+        Cleanup() { qAddPostRoutine(clear); }
+        ~Cleanup() { qRemovePostRoutine(clear); }
+    };
+    static const Cleanup cleanup;
+    Q_UNUSED(cleanup);
     for (const auto& entry : made)
         if (entry->style == style)
             return entry;
