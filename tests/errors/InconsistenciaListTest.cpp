@@ -7,7 +7,7 @@
 #include <QTableView>
 
 #include "ErrorsTestSupport.h"
-#include "PdfInspector.h"
+#include "PdfReadBack.h"
 #include "Report.h"
 #include "datalayer/DateTime.h"
 #include "datalayer/Exceptions.h"

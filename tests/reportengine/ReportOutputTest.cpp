@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "LayoutReader.h"
-#include "PdfInspector.h"
+#include "PdfReadBack.h"
 #include "Report.h"
 #include "ReportError.h"
 #include "TempDir.h"

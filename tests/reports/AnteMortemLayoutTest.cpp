@@ -5,7 +5,7 @@
 
 #include "AnteMortemReports.h"
 #include "AnteMortemRows.h"
-#include "PdfInspector.h"
+#include "PdfReadBack.h"
 #include "TempDir.h"
 
 using namespace antemortem;

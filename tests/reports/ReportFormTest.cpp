@@ -19,7 +19,7 @@
 
 #include "FormsTestSupport.h"
 #include "MaskedDateEdit.h"
-#include "PdfInspector.h"
+#include "PdfReadBack.h"
 #include "PdfTestSupport.h"
 #include "TF_RAnteMortemV3.h"
 #include "TempDir.h"

@@ -1,4 +1,4 @@
-#include "PdfInspector.h"
+#include "PdfReadBack.h"
 
 #include <QProcess>
 #include <QRegularExpression>
