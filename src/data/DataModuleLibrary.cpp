@@ -106,7 +106,10 @@ void TDataModule_Library::Database1AfterConnect(TDatabase& Sender)
     {
         ModuleQuery role;
         role.setStatement(QStringLiteral("DataModule.EnableRole"));
-        role->ParamByName(QStringLiteral("senha")).SetAsString(StandAloneSettings::load().rolePassword);
+        // A server that grants the role to the log-in itself (PostgreSQL) takes
+        // no password for it: the statement then has no marker to fill.
+        if (TParam* password = role->FindParam(QStringLiteral("senha")))
+            password->SetAsString(StandAloneSettings::load().rolePassword);
         role->ExecSQL();
     }
     {

@@ -6,12 +6,18 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSet>
+#include <QSqlField>
 #include <QSqlRecord>
 #include <cmath>
 
 // ---------------------------------------------------------------- markers
 
 ParsedStatement parseMarkers(const QString& statement)
+{
+    return parseMarkers(statement, [](const QString&) { return QStringLiteral("?"); });
+}
+
+ParsedStatement parseMarkers(const QString& statement, const std::function<QString(const QString& name)>& placeholder)
 {
     ParsedStatement out;
     out.sql.reserve(statement.size());
@@ -45,7 +51,7 @@ ParsedStatement parseMarkers(const QString& statement)
             int j = i + 1;
             while (j < n && isNameChar(statement[j])) ++j;
             out.markers << statement.mid(i + 1, j - i - 1);
-            out.sql += QLatin1Char('?');
+            out.sql += placeholder(out.markers.last());
             i = j - 1;
         } else if (c == QLatin1Char(':') && i + 1 < n
                    && (statement[i + 1] == QLatin1Char(':') || statement[i + 1] == QLatin1Char('='))) {
@@ -253,7 +259,8 @@ static QVariant bindValue(const TParam& p, SqlDialect dialect)
     }
     if (p.DataType() == TFieldType::DateTime) {
         const TDateTime dt(p.Value().toDouble());
-        if (dialect == SqlDialect::SQLite)
+        // Both take the date as ISO text (PostgreSQL casts it where it stands).
+        if (dialect == SqlDialect::SQLite || dialect == SqlDialect::PostgreSQL)
             return dt.toIso();
         return dt.hasTime() ? QVariant(dt.toDateTime()) : QVariant(dt.date());
     }
@@ -266,25 +273,81 @@ static bool looksLikeIsoDate(const QString& s)
            && s[0].isDigit();
 }
 
+namespace {
+
+// The server's own words for a failure: its first line, without the
+// severity PostgreSQL puts in front.
+QString errorText(const QSqlError& error)
+{
+    QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    text = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    for (const char* severity : {"ERROR:", "FATAL:", "PANIC:"})
+        if (text.startsWith(QLatin1String(severity)))
+            return text.mid(static_cast<int>(qstrlen(severity))).trimmed();
+    return text;
+}
+
+// PostgreSQL numbers its parameters and infers their types from where they
+// stand; a marker becomes its name's number, cast to the type it was bound as,
+// so that "select :F + :F" means what it says. A text is left for the server
+// to convert where it stands, as a quoted literal would be (a key given as
+// text for a numeric column).
+QString postgresPlaceholder(int number, const TParam* param)
+{
+    const QString n = QLatin1Char('$') + QString::number(number);
+    if (!param)
+        return n;
+    switch (param->DataType()) {
+    case TFieldType::Float: return QStringLiteral("CAST(%1 AS double precision)").arg(n);
+    case TFieldType::Integer: return QStringLiteral("CAST(%1 AS bigint)").arg(n);
+    case TFieldType::DateTime:
+        if (!param->IsNull() && TDateTime(param->Value().toDouble()).hasTime())
+            return QStringLiteral("CAST(%1 AS timestamp(3))").arg(n);
+        return QStringLiteral("CAST(%1 AS date)").arg(n);
+    case TFieldType::String: case TFieldType::Unknown: break;
+    }
+    return n;
+}
+
+} // namespace
+
 void TQuery::run(bool expectRows)
 {
     Close();
     TDatabase& db = resolveDatabase();
-    const ParsedStatement parsed = parseMarkers(sql_.join(QLatin1Char('\n')));
     const SqlDialect dialect = db.dialect();
+    const QString statement = sql_.join(QLatin1Char('\n'));
+
+    // Markers in order and the value each position takes.
+    ParsedStatement parsed;
+    QList<const TParam*> bound;
+    if (dialect == SqlDialect::PostgreSQL) {
+        QStringList names; // one number per name, without regard to case
+        parsed = parseMarkers(statement, [&](const QString& name) {
+            int index = -1;
+            for (int i = 0; i < names.size(); ++i)
+                if (names[i].compare(name, Qt::CaseInsensitive) == 0) { index = i; break; }
+            if (index < 0) {
+                names << name;
+                bound << FindParam(name);
+                index = static_cast<int>(names.size()) - 1;
+            }
+            return postgresPlaceholder(index + 1, bound[index]);
+        });
+    } else {
+        parsed = parseMarkers(statement);
+        for (const QString& name : parsed.markers)
+            bound << FindParam(name);
+    }
 
     QSqlQuery query(db.connection());
     query.setForwardOnly(true);
     if (!query.prepare(parsed.sql))
-        throw EDatabaseError(query.lastError().databaseText().isEmpty() ? query.lastError().text()
-                                                                         : query.lastError().databaseText());
-    for (int i = 0; i < parsed.markers.size(); ++i) {
-        const TParam* p = FindParam(parsed.markers[i]);
-        query.bindValue(i, p ? bindValue(*p, dialect) : QVariant());
-    }
+        throw EDatabaseError(errorText(query.lastError()));
+    for (int i = 0; i < bound.size(); ++i)
+        query.bindValue(i, bound[i] ? bindValue(*bound[i], dialect) : QVariant());
     if (!query.exec())
-        throw EDatabaseError(query.lastError().databaseText().isEmpty() ? query.lastError().text()
-                                                                         : query.lastError().databaseText());
+        throw EDatabaseError(errorText(query.lastError()));
     if (!expectRows) {
         query.finish();
         return;
@@ -298,9 +361,12 @@ void TQuery::run(bool expectRows)
     rows_.reset(columns);
     fetchRows(query);
     if (query.lastError().isValid())
-        throw EDatabaseError(query.lastError().databaseText());
+        throw EDatabaseError(errorText(query.lastError()));
     query.finish();
-    typeFields();
+    if (dialect == SqlDialect::PostgreSQL)
+        typeFieldsFromRecord(record);
+    else
+        typeFields();
 
     active_ = true;
     openOn_ = &db;
@@ -406,6 +472,38 @@ void TQuery::typeFields()
                 lastValue = parsedValue.toDateTime();
             }
             v = lastValue;
+        }
+    }
+}
+
+void TQuery::typeFieldsFromRecord(const QSqlRecord& record)
+{
+    // A server that types its columns says what each one is; dates come as
+    // dates and become date-times at midnight.
+    const int columns = rows_.columns();
+    for (int c = 0; c < columns; ++c) {
+        TFieldType type = TFieldType::String;
+        switch (record.field(c).metaType().id()) {
+        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Bool:
+            type = TFieldType::Integer;
+            break;
+        case QMetaType::Double: case QMetaType::Float:
+            type = TFieldType::Float;
+            break;
+        case QMetaType::QDate: case QMetaType::QDateTime:
+            type = TFieldType::DateTime;
+            break;
+        default:
+            break;
+        }
+        fields_[static_cast<size_t>(c)]->type_ = type;
+        if (type != TFieldType::DateTime)
+            continue;
+        for (int r = 0; r < rows_.rows(); ++r) {
+            QVariant& v = rows_.at(r, c);
+            if (v.typeId() == QMetaType::QDate)
+                v = QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -118,6 +119,7 @@ private:
     void run(bool expectRows);
     void fetchRows(QSqlQuery& query);
     void typeFields();
+    void typeFieldsFromRecord(const class QSqlRecord& record);
     void rebuildParams();
 
     QString databaseName_;
@@ -140,3 +142,7 @@ struct DATALAYER_EXPORT ParsedStatement {
     QStringList markers;
 };
 DATALAYER_EXPORT ParsedStatement parseMarkers(const QString& statement);
+// The same, with each marker written as the placeholder the callback gives
+// for its name (for servers that number their parameters).
+DATALAYER_EXPORT ParsedStatement parseMarkers(const QString& statement,
+                                              const std::function<QString(const QString& name)>& placeholder);

@@ -1,10 +1,14 @@
 #include "DemoData.h"
 #include "HostDatabase.h"
+#include "PgHostDatabase.h"
+#include "PgSession.h"
+#include "ServerAddress.h"
 #include "SqliteStatement.h"
 #include "StoredPrograms.h"
 
 #include <QAtomicInt>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -91,8 +95,111 @@ std::string s(const QString& q) { return q.toStdString(); }
 
 } // namespace
 
+namespace {
+
+// Tables whose rows the schema scripts already write, and the parameter rows
+// (those of the demo's other workstation belong to no session of the server).
+bool copiedToServer(const QString& table)
+{
+    static const QStringList skipped{QStringLiteral("ZARIZ.ZARIZ_SESSION"), QStringLiteral("ZARIZ.PAPEL"),
+                                     QStringLiteral("ZARIZ.MENSAGEM_ERRO"), QStringLiteral("ZARIZ.CONFIG_ZARIZ"),
+                                     QStringLiteral("ZARIZ_PEC.ESPECIE_GADO")};
+    return !skipped.contains(table, Qt::CaseInsensitive);
+}
+
+// One value in COPY's text format.
+void appendCopyValue(QByteArray& out, sqlite3_stmt* stmt, int column)
+{
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_NULL:
+        out += "\\N";
+        return;
+    case SQLITE_INTEGER:
+        out += QByteArray::number(sqlite3_column_int64(stmt, column));
+        return;
+    case SQLITE_FLOAT:
+        out += QByteArray::number(sqlite3_column_double(stmt, column), 'g', 17);
+        return;
+    default:
+        break;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    const int size = sqlite3_column_bytes(stmt, column);
+    for (int i = 0; i < size; ++i) {
+        switch (text[i]) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += text[i];
+        }
+    }
+}
+
+// The same demo data on a server: made in a scratch folder, then copied in
+// table by table, in one transaction with the schemas.
+DemoSummary generateOnServer(const QString& url, const DemoOptions& o)
+{
+    QTemporaryDir scratch;
+    if (!scratch.isValid())
+        throw EDatabaseError(QStringLiteral("Cannot create a temporary folder for the demo data."));
+    DemoOptions local = o;
+    local.rolePassword.clear(); // the server checks its roles itself
+    const DemoSummary summary = DemoData::generate(scratch.path(), local);
+
+    PgSession server(url);
+    server.exec("BEGIN");
+    PgHostDatabase::install(server);
+    static QAtomicInt counter;
+    const QString name = QStringLiteral("hostdb-copy-%1").arg(counter.fetchAndAddRelaxed(1));
+    HostDatabase::open(scratch.path(), name);
+    try {
+        sqlite3* db = HostDatabase::nativeHandle(name);
+        for (const QString& schema : schemaNames()) {
+            QStringList tables;
+            {
+                SqliteStatement list(db, s(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table' ORDER BY name")
+                                               .arg(schema)).c_str());
+                while (sqlite3_step(list.get()) == SQLITE_ROW)
+                    tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(list.get(), 0)));
+            }
+            for (const QString& table : tables) {
+                const QString qualified = schema + QLatin1Char('.') + table;
+                if (!copiedToServer(qualified))
+                    continue;
+                SqliteStatement rows(db, s(QStringLiteral("SELECT * FROM %1").arg(qualified)).c_str());
+                const int columns = sqlite3_column_count(rows.get());
+                QByteArray data;
+                while (sqlite3_step(rows.get()) == SQLITE_ROW) {
+                    for (int c = 0; c < columns; ++c) {
+                        if (c > 0)
+                            data += '\t';
+                        appendCopyValue(data, rows.get(), c);
+                    }
+                    data += '\n';
+                }
+                server.copyIn(qualified.toLower(), data);
+            }
+        }
+    } catch (...) {
+        HostDatabase::close(name);
+        throw;
+    }
+    HostDatabase::close(name);
+    server.exec("ANALYZE zariz_fis.empresa; ANALYZE zariz_ven.entidade; ANALYZE zariz_pec.lote_abate;"
+                " ANALYZE zariz_pec.lote_abate_curral; ANALYZE zariz_pec.ordem_compra_gado;"
+                " ANALYZE zariz_pec.recebimento_gado; ANALYZE zariz_pec.item_recebimento_gado;"
+                " ANALYZE zariz_pec.acerto; ANALYZE zariz_pec.acerto_devolucao; ANALYZE zariz_pec.gta");
+    server.exec("COMMIT");
+    return summary;
+}
+
+} // namespace
+
 DemoSummary DemoData::generate(const QString& folder, const DemoOptions& o)
 {
+    if (isServerAddress(folder))
+        return generateOnServer(folder, o);
     HostDatabase::create(folder);
     static QAtomicInt counter;
     const QString name = QStringLiteral("hostdb-demo-%1").arg(counter.fetchAndAddRelaxed(1));

@@ -28,7 +28,8 @@ struct DemoSummary {
 
 class DemoData {
 public:
-    // Writes a complete host database into an empty (or new) folder.
+    // Writes a complete host database into an empty (or new) folder, or into
+    // a server database ("postgresql://..."), schemas included.
     static DemoSummary generate(const QString& folder, const DemoOptions& options);
 };
 

@@ -1,4 +1,6 @@
 #include "HostDatabase.h"
+#include "PgHostDatabase.h"
+#include "ServerAddress.h"
 #include "SqliteStatement.h"
 #include "StoredPrograms.h"
 
@@ -64,6 +66,8 @@ ConnectionState* requireState(const QString& connectionName)
 
 bool HostDatabase::exists(const QString& folder)
 {
+    if (isServerAddress(folder))
+        return PgHostDatabase::exists(folder);
     for (const QString& schema : schemaNames())
         if (!QFileInfo(schemaFile(folder, schema)).isFile())
             return false;
@@ -72,6 +76,10 @@ bool HostDatabase::exists(const QString& folder)
 
 void HostDatabase::create(const QString& folder)
 {
+    if (isServerAddress(folder)) {
+        PgHostDatabase::create(folder);
+        return;
+    }
     if (!QDir().mkpath(folder))
         throw EDatabaseError(QStringLiteral("Cannot create the folder %1.").arg(folder));
     // Attaching creates each schema file; the objects come from the schema scripts.
@@ -105,6 +113,10 @@ void HostDatabase::create(const QString& folder)
 
 void HostDatabase::open(const QString& folder, const QString& connectionName)
 {
+    if (isServerAddress(folder)) {
+        PgHostDatabase::open(folder, connectionName);
+        return;
+    }
     if (!QFileInfo(folder).isDir())
         throw EDatabaseError(QStringLiteral("Host database folder not found: %1").arg(folder));
     for (const QString& schema : schemaNames())
@@ -156,7 +168,7 @@ hDBIDb HostDatabase::openHandle(const QString& folder, const QString& connection
 {
     open(folder, connectionName);
     try {
-        return DbEngine::instance().registerConnection(connectionName, SqlDialect::SQLite, session);
+        return DbEngine::instance().registerConnection(connectionName, dialectOf(connectionName), session);
     } catch (...) {
         close(connectionName);
         throw;
@@ -185,24 +197,52 @@ void HostDatabase::registerDriver()
             if (folder.isEmpty())
                 throw EDatabaseError(QStringLiteral("No SERVER NAME in the connection parameters."));
             const QString name = QStringLiteral("hostdb-own-%1").arg(counter.fetchAndAddRelaxed(1));
-            open(folder, name);
-            return DbEngine::OpenedConnection{name, SqlDialect::SQLite};
+            if (isServerAddress(folder)) {
+                // The log-in of the deployment settings; its password never
+                // travels in the address.
+                QString user, password;
+                for (const QString& line : params) {
+                    const QString key = line.section(QLatin1Char('='), 0, 0);
+                    if (key.compare(QLatin1String("USER NAME"), Qt::CaseInsensitive) == 0)
+                        user = line.section(QLatin1Char('='), 1);
+                    else if (key.compare(QLatin1String("PASSWORD"), Qt::CaseInsensitive) == 0)
+                        password = line.section(QLatin1Char('='), 1);
+                }
+                // The role is the connecting component's to take.
+                PgHostDatabase::open(folder, name, false, user, password);
+            } else {
+                open(folder, name);
+            }
+            return DbEngine::OpenedConnection{name, dialectOf(name)};
         },
         [](const QString& connectionName) { close(connectionName); });
 }
 
+SqlDialect HostDatabase::dialectOf(const QString& connectionName)
+{
+    return PgHostDatabase::isOpen(connectionName) ? SqlDialect::PostgreSQL : SqlDialect::SQLite;
+}
+
 QString HostDatabase::sessionId(const QString& connectionName)
 {
+    if (PgHostDatabase::isOpen(connectionName))
+        return PgHostDatabase::sessionId(connectionName);
     return StoredPrograms::sessionId(requireState(connectionName));
 }
 
 void HostDatabase::setClockOffset(const QString& connectionName, qint64 seconds)
 {
+    if (PgHostDatabase::isOpen(connectionName)) {
+        PgHostDatabase::setClockOffset(connectionName, seconds);
+        return;
+    }
     StoredPrograms::setClockOffset(requireState(connectionName), seconds);
 }
 
 bool HostDatabase::currentCompany(const QString& connectionName, qint64* company)
 {
+    if (PgHostDatabase::isOpen(connectionName))
+        return PgHostDatabase::currentCompany(connectionName, company);
     const auto value = StoredPrograms::company(requireState(connectionName));
     if (value && company)
         *company = *value;

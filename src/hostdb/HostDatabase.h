@@ -1,7 +1,9 @@
 #pragma once
-// The host system's database on SQLite: one folder, one file per schema,
-// attached under the schema names, with the host's stored programs registered
-// as SQL functions on each connection.
+// The host system's database. Embedded: a folder on SQLite, one file per
+// schema, attached under the schema names, with the host's stored programs
+// registered as SQL functions on each connection. On a server: a
+// "postgresql://" address (PgHostDatabase). Every function below takes
+// either as its location.
 #include <QString>
 #include <QStringList>
 
@@ -43,11 +45,15 @@ public:
     // Registers the engine driver used by components that connect by themselves.
     static void registerDriver();
 
+    // The SQL dialect a connection opened here speaks.
+    static SqlDialect dialectOf(const QString& connectionName);
+
     // The identifier of a connection's own session (its rows in ZARIZ_SESSION).
     static QString sessionId(const QString& connectionName);
     // Puts the server clock of one connection ahead (positive) or behind.
     static void setClockOffset(const QString& connectionName, qint64 seconds);
-    // Stores the salted hash of a role's password.
+    // Stores the salted hash of a role's password (SQLite: a server checks
+    // its roles itself).
     static void setRolePassword(const QString& connectionName, const QString& role, const QString& password);
     // Current company selected on a connection; false when none.
     static bool currentCompany(const QString& connectionName, qint64* company);

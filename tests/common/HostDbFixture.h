@@ -1,11 +1,13 @@
 #pragma once
-// A fresh host database folder with one connection handed to the engine.
+// A fresh host database (a folder, or a database on the test server) with one
+// connection handed to the engine.
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
 #include <gtest/gtest.h>
 
 #include "TempDir.h"
+#include "TestHostDatabase.h"
 #include "datalayer/Engine.h"
 #include "hostdb/HostDatabase.h"
 
@@ -13,11 +15,15 @@ class HostDbFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        hostdb::HostDatabase::create(dir.path());
+        database_.create();
         connectionName = QStringLiteral("host-%1").arg(++counter());
-        handle = hostdb::HostDatabase::openHandle(dir.path(), connectionName);
+        handle = hostdb::HostDatabase::openHandle(location(), connectionName);
     }
     void TearDown() override { hostdb::HostDatabase::closeHandle(handle); }
+
+    // How the host names its database.
+    const QString& location() const { return database_.location(); }
+    bool onServer() const { return testdb::onServer(); }
 
     // Runs one statement on the host's connection; fails the test on error.
     void exec(const QString& sql)
@@ -40,7 +46,8 @@ protected:
         return n;
     }
 
-    TempDir dir;
+    testdb::TestHostDatabase database_;
+    const TempDir& dir = database_.folder();
     QString connectionName;
     hDBIDb handle = nullptr;
 };

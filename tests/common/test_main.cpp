@@ -6,6 +6,19 @@ int main(int argc, char** argv)
     // GUI tests run headless; a caller may still choose another platform.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // "--backend=postgresql --pg-state=FILE": this run works on the test
+    // server (TestHostDatabase.h); the settings reach child processes too.
+    int kept = 1;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--backend="))
+            qputenv("ANTEMORTEM_TEST_BACKEND", arg.mid(10));
+        else if (arg.startsWith("--pg-state="))
+            qputenv("ANTEMORTEM_TEST_PG_STATE", arg.mid(11));
+        else
+            argv[kept++] = argv[i];
+    }
+    argc = kept;
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

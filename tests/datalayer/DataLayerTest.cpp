@@ -51,7 +51,7 @@ TEST_F(DataLayerTest, TakesOverHandleWithoutConnectEventAndDetachesWithoutClosin
 TEST_F(DataLayerTest, RefusesHandlesTheEngineDidNotGiveOutToItsSession)
 {
     const QString otherName = connectionName + QStringLiteral("-other");
-    hDBIDb foreign = hostdb::HostDatabase::openHandle(dir.path(), otherName, QStringLiteral("Other"));
+    hDBIDb foreign = hostdb::HostDatabase::openHandle(location(), otherName, QStringLiteral("Other"));
     EXPECT_THROW(database->SetHandle(foreign), EDatabaseError);
     EXPECT_FALSE(database->Connected());
     int notAHandle = 0;
@@ -73,7 +73,9 @@ TEST_F(DataLayerTest, UnknownAliasAndMissingObjectsAreErrorsWithTheDatabaseText)
         q.Open();
         FAIL() << "a missing table must raise";
     } catch (const EDatabaseError& e) {
-        EXPECT_TRUE(e.message().contains(QStringLiteral("no such table"))) << e.message().toStdString();
+        const QString expected = onServer() ? QStringLiteral("relation \"zariz.nao_existe\" does not exist")
+                                            : QStringLiteral("no such table");
+        EXPECT_TRUE(e.message().contains(expected)) << e.message().toStdString();
     }
 }
 
@@ -83,7 +85,8 @@ TEST_F(DataLayerTest, BindsTypedParametersSharedByEveryMarkerOfOneName)
     TQuery q;
     q.SetDatabaseName(QStringLiteral("Data_Base"));
     q.SetSQL(QStringList{QStringLiteral("select :F + :F AS DOUBLED, :I AS I, :S || ':NOT_A_MARKER' AS S,"),
-                         QStringLiteral("       :D AS D, :N AS N, typeof(:N) AS NT")});
+                         onServer() ? QStringLiteral("       :D AS D, :N AS N, pg_typeof(:N)::text AS NT")
+                                    : QStringLiteral("       :D AS D, :N AS N, typeof(:N) AS NT")});
     ASSERT_EQ(q.ParamCount(), 5);
     q.ParamByName(QStringLiteral("f")).SetAsFloat(1.25);
     q.ParamByName(QStringLiteral("I")).SetAsInteger(7);
@@ -99,7 +102,9 @@ TEST_F(DataLayerTest, BindsTypedParametersSharedByEveryMarkerOfOneName)
     EXPECT_EQ(q.FieldByName(QStringLiteral("D")).AsString(), QStringLiteral("15/12/2026"));
     EXPECT_EQ(q.FieldByName(QStringLiteral("D")).AsDateTime().date(), QDate(2026, 12, 15));
     EXPECT_TRUE(q.FieldByName(QStringLiteral("N")).IsNull());
-    EXPECT_EQ(q.FieldByName(QStringLiteral("NT")).AsString(), QStringLiteral("null"));
+    // A Null keeps the type it was bound as where the server types its values.
+    EXPECT_EQ(q.FieldByName(QStringLiteral("NT")).AsString(),
+              onServer() ? QStringLiteral("double precision") : QStringLiteral("null"));
     EXPECT_THROW(q.ParamByName(QStringLiteral("NOPE")), EDatabaseError);
     EXPECT_THROW(q.FieldByName(QStringLiteral("NOPE")), EDatabaseError);
 }
@@ -133,14 +138,14 @@ TEST_F(DataLayerTest, ConnectsByItselfThroughTheDriverAndRunsTheConnectEvent)
 {
     hostdb::HostDatabase::registerDriver();
     database->SetDriverName(QStringLiteral("ORACLE"));
-    database->SetParams({QStringLiteral("SERVER NAME=") + dir.path()});
+    database->SetParams({QStringLiteral("SERVER NAME=") + location()});
     QStringList seen;
     database->SetAfterConnect([&](TDatabase& sender) { seen << sender.ParamValue(QStringLiteral("server name")); });
     TQuery q;
     q.SetDatabaseName(QStringLiteral("Data_Base"));
     q.SetSQL(QStringLiteral("select 1 ONE"));
     q.Open(); // opening a data set connects the database
-    EXPECT_EQ(seen, QStringList{dir.path()});
+    EXPECT_EQ(seen, QStringList{location()});
     EXPECT_TRUE(database->Connected());
     database->Close();
 

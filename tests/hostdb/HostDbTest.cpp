@@ -4,44 +4,74 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <map>
+#include <vector>
+#include <string>
 
 #include "HostDbFixture.h"
 #include "datalayer/Exceptions.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostDatabase.h"
+#include "hostdb/PgHostDatabase.h"
+#include "hostdb/PgSession.h"
+#include "hostdb/ServerAddress.h"
 
 namespace {
 
 using hostdb::HostDatabase;
+using testdb::onServer;
 
-class StoredProgramsTest : public HostDbFixture {};
+// A stored program as each backend names it: on SQLite the packaged name
+// itself, on PostgreSQL a function of the schema named package_program.
+QString program(const char* packagedName)
+{
+    const QString name = QString::fromLatin1(packagedName);
+    if (!onServer())
+        return QLatin1Char('"') + name + QLatin1Char('"');
+    QStringList parts = name.toLower().split(QLatin1Char('.'));
+    const QString schema = parts.takeFirst();
+    return schema + QLatin1Char('.') + parts.join(QLatin1Char('_'));
+}
+
+class StoredProgramsTest : public HostDbFixture {
+protected:
+    QVariant call(const char* packagedName, const QString& arguments = {})
+    {
+        return scalar(QStringLiteral("select %1(%2)").arg(program(packagedName), arguments));
+    }
+};
 
 TEST_F(StoredProgramsTest, CompanyAndLanguageSettingsBelongToOneConnection)
 {
-    EXPECT_TRUE(scalar(QStringLiteral("select \"ZARIZ.PKG_ZARIZ.GET_EMPRESA\"()")).isNull()) << "null until set";
-    exec(QStringLiteral("select \"zariz.pkg_zariz.set_empresa\"(12)"));
-    EXPECT_EQ(scalar(QStringLiteral("select \"ZARIZ.PKG_ZARIZ.Get_Empresa\"()")).toInt(), 12);
+    EXPECT_TRUE(call("ZARIZ.PKG_ZARIZ.GET_EMPRESA").isNull()) << "null until set";
+    call("ZARIZ.PKG_ZARIZ.SET_EMPRESA", QStringLiteral("12"));
+    EXPECT_EQ(call("ZARIZ.PKG_ZARIZ.GET_EMPRESA").toInt(), 12);
 
     const QString other = connectionName + QStringLiteral("-2");
-    HostDatabase::open(dir.path(), other);
+    HostDatabase::open(location(), other);
     {
         QSqlQuery q(QSqlDatabase::database(other, false));
-        ASSERT_TRUE(q.exec(QStringLiteral("select \"ZARIZ.PKG_ZARIZ.GET_EMPRESA\"(), \"ZARIZ.SESSION_ID\"()")) && q.next());
+        ASSERT_TRUE(q.exec(QStringLiteral("select %1(), %2()").arg(program("ZARIZ.PKG_ZARIZ.GET_EMPRESA"),
+                                                                   program("ZARIZ.SESSION_ID"))) && q.next());
         EXPECT_TRUE(q.value(0).isNull()) << "another connection has its own company";
         EXPECT_NE(q.value(1).toString(), HostDatabase::sessionId(connectionName));
     }
     HostDatabase::close(other);
 
-    EXPECT_EQ(scalar(QStringLiteral("select \"ZARIZ.NLS_DATE_TEXT\"('2026-12-15')")).toString(), QStringLiteral("15-DEC-26"));
-    exec(QStringLiteral("select \"ZARIZ.SET_NLS_PARAMETERS\"()"));
-    EXPECT_EQ(scalar(QStringLiteral("select \"ZARIZ.NLS_DATE_TEXT\"('2026-12-15')")).toString(), QStringLiteral("15/12/2026"));
+    EXPECT_EQ(call("ZARIZ.NLS_DATE_TEXT", QStringLiteral("'2026-12-15'")).toString(), QStringLiteral("15-DEC-26"));
+    call("ZARIZ.SET_NLS_PARAMETERS");
+    EXPECT_EQ(call("ZARIZ.NLS_DATE_TEXT", QStringLiteral("'2026-12-15'")).toString(), QStringLiteral("15/12/2026"));
 }
 
 TEST_F(StoredProgramsTest, ServerClockFollowsTheConnectionsOffset)
 {
     auto serverSkew = [&] {
-        const QDateTime server = QDateTime::fromString(scalar(QStringLiteral("select SYSDATE()")).toString(),
-                                                       QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        const QVariant value = scalar(onServer() ? QStringLiteral("select zariz.sysdate()") : QStringLiteral("select SYSDATE()"));
+        QDateTime server = value.typeId() == QMetaType::QDateTime
+                               ? value.toDateTime()
+                               : QDateTime::fromString(value.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+        server = QDateTime(server.date(), server.time()); // the wall clock the server reads
         return QDateTime::currentDateTime().secsTo(server);
     };
     EXPECT_LE(std::abs(serverSkew()), 2);
@@ -49,7 +79,9 @@ TEST_F(StoredProgramsTest, ServerClockFollowsTheConnectionsOffset)
     EXPECT_NEAR(serverSkew(), 3 * 3600 + 60, 2);
     HostDatabase::setClockOffset(connectionName, -3 * 3600);
     EXPECT_NEAR(serverSkew(), -3 * 3600, 2);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from DUAL")).toInt(), 1);
+    if (!onServer()) {
+        EXPECT_EQ(scalar(QStringLiteral("select count(*) from DUAL")).toInt(), 1);
+    }
 }
 
 TEST_F(StoredProgramsTest, ErrorMessagesMapToUserTexts)
@@ -58,28 +90,30 @@ TEST_F(StoredProgramsTest, ErrorMessagesMapToUserTexts)
         const char* technical;
         const char* expected;
     };
+    const char* duplicate = onServer() ? "duplicate key value violates unique constraint \"entidade_pkey\""
+                                       : "UNIQUE constraint failed: ENTIDADE.ID_ENTIDADE";
     const Case cases[] = {
-        {"UNIQUE constraint failed: ENTIDADE.ID_ENTIDADE", "Já existe um registro com estes dados."},
+        {duplicate, "Já existe um registro com estes dados."},
         {"ORA-20001: ctb_online falhou", "Foram encontradas inconsistências na contabilização on-line."},
         {"algo que ninguém previu", "algo que ninguém previu"},
     };
     for (const Case& c : cases) {
         QSqlQuery q(QSqlDatabase::database(connectionName, false));
-        q.prepare(QStringLiteral("select \"zariz.pkg_erro.mensagem_erro\"(?) mensagem"));
+        q.prepare(QStringLiteral("select %1(?) mensagem").arg(program("zariz.pkg_erro.mensagem_erro")));
         q.addBindValue(QString::fromUtf8(c.technical));
         ASSERT_TRUE(q.exec() && q.next());
         EXPECT_EQ(q.value(0).toString(), QString::fromUtf8(c.expected)) << c.technical;
     }
-    EXPECT_TRUE(scalar(QStringLiteral("select \"zariz.pkg_erro.mensagem_erro\"(NULL)")).isNull());
+    EXPECT_TRUE(call("zariz.pkg_erro.mensagem_erro", QStringLiteral("NULL")).isNull());
 }
 
 TEST_F(StoredProgramsTest, AccountingCheckRecordsAndResetsFindings)
 {
     exec(QStringLiteral("insert into ZARIZ_FIS.INCONSISTENCIA_PENDENTE values "
                         "(1, 1, '2026-12-14', 'K1', 'NFE', '10', 'sem conta'), (2, 2, '2026-12-13', 'K2', 'CTE', '11', 'x')"));
-    exec(QStringLiteral("select \"ZARIZ_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia\"()"));
+    call("ZARIZ_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia");
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZARIZ_FIS.INCONSISTENCIA_CONTABILIZACAO")).toInt(), 2);
-    exec(QStringLiteral("select \"ZARIZ_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia\"()"));
+    call("ZARIZ_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia");
     EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZARIZ_FIS.INCONSISTENCIA_PENDENTE")).toInt(), 0);
 }
 
@@ -97,38 +131,106 @@ TEST_F(StoredProgramsTest, LotFunctionsAnswerFromTheLivestockTables)
     exec(QStringLiteral("insert into ZARIZ_PEC.GTA values (1, 10, NULL, 'A', '111'), (2, 10, 101, NULL, '222'), "
                         "(3, 10, 100, '', '333')"));
     struct Case {
-        const char* call;
+        const char* program;
+        const char* arguments;
         QVariant expected;
     };
     const Case cases[] = {
-        {"\"ZARIZ_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE\"(100)", QVariant()},
-        {"\"ZARIZ_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE\"(101)", QStringLiteral("DONO DO LOTE")},
-        {"\"ZARIZ_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA\"(10)", QStringLiteral("PROPRIETARIO")},
-        {"\"ZARIZ_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA\"(11)", QVariant()},
-        {"\"ZARIZ_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_MUNICIPIO\"(100)", QStringLiteral("Dourados")},
-        {"\"ZARIZ_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_UF\"(100)", QStringLiteral("MS")},
-        {"\"ZARIZ_PEC.PKG_LOTE_ABATE.CURRAIS\"(100)", QStringLiteral("C03, C07")},
-        {"\"ZARIZ_PEC.PKG_LOTE_ABATE.CURRAIS\"(101)", QVariant()},
-        {"\"ZARIZ_PEC.PKG_registro_abate.GTA_LOTE_ABATE\"(10, 100)", QStringLiteral("A-111, 333")},
-        {"\"ZARIZ_PEC.PKG_registro_abate.GTA_LOTE_ABATE\"(10, 101)", QStringLiteral("A-111, 222")},
+        {"ZARIZ_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE", "100", QVariant()},
+        {"ZARIZ_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE", "101", QStringLiteral("DONO DO LOTE")},
+        {"ZARIZ_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA", "10", QStringLiteral("PROPRIETARIO")},
+        {"ZARIZ_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA", "11", QVariant()},
+        {"ZARIZ_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_MUNICIPIO", "100", QStringLiteral("Dourados")},
+        {"ZARIZ_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_UF", "100", QStringLiteral("MS")},
+        {"ZARIZ_PEC.PKG_LOTE_ABATE.CURRAIS", "100", QStringLiteral("C03, C07")},
+        {"ZARIZ_PEC.PKG_LOTE_ABATE.CURRAIS", "101", QVariant()},
+        {"ZARIZ_PEC.PKG_registro_abate.GTA_LOTE_ABATE", "10, 100", QStringLiteral("A-111, 333")},
+        {"ZARIZ_PEC.PKG_registro_abate.GTA_LOTE_ABATE", "10, 101", QStringLiteral("A-111, 222")},
     };
     for (const Case& c : cases) {
-        const QVariant v = scalar(QStringLiteral("select ") + QString::fromLatin1(c.call));
-        EXPECT_EQ(v.isNull(), c.expected.isNull()) << c.call;
+        const QVariant v = call(c.program, QString::fromLatin1(c.arguments));
+        EXPECT_EQ(v.isNull(), c.expected.isNull()) << c.program << c.arguments;
         if (!c.expected.isNull()) {
-            EXPECT_EQ(v.toString(), c.expected.toString()) << c.call;
+            EXPECT_EQ(v.toString(), c.expected.toString()) << c.program << c.arguments;
         }
     }
 }
 
 TEST_F(StoredProgramsTest, RoleNeedsItsPassword)
 {
+    if (onServer())
+        GTEST_SKIP() << "the server grants its roles to logins (RoleIsTakenOnlyByGrantedLogins)";
     HostDatabase::setRolePassword(connectionName, QStringLiteral("ZARIZ_USER"), QStringLiteral("SEGREDO123"));
     exec(QStringLiteral("select \"ZARIZ.SET_ROLE\"('ZARIZ_USER', 'SEGREDO123')"));
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
     EXPECT_FALSE(q.exec(QStringLiteral("select \"ZARIZ.SET_ROLE\"('ZARIZ_USER', 'errada')")));
     EXPECT_TRUE(q.lastError().databaseText().contains(QStringLiteral("ORA-01979")));
     EXPECT_FALSE(scalar(QStringLiteral("select HASH_SENHA from ZARIZ.PAPEL")).toString().contains(QStringLiteral("SEGREDO")));
+}
+
+TEST_F(StoredProgramsTest, ParameterRowsBelongToTheSessionThatWroteThem)
+{
+    if (!onServer())
+        GTEST_SKIP() << "the embedded database has one workstation per file; its statements name their session";
+    const QString workstationB = connectionName + QStringLiteral("-b");
+    HostDatabase::open(location(), workstationB);
+    QSqlQuery b(QSqlDatabase::database(workstationB, false));
+    auto countOn = [](QSqlQuery& q, const char* sql) {
+        EXPECT_TRUE(q.exec(QString::fromLatin1(sql)) && q.next()) << q.lastError().text().toStdString();
+        return q.value(0).toInt();
+    };
+
+    exec(QStringLiteral("insert into zariz.zariz_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 1)"));
+    ASSERT_TRUE(b.exec(QStringLiteral("insert into zariz.zariz_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '2', 1)")));
+    // B neither reads nor deletes A's row, whatever it writes.
+    EXPECT_EQ(countOn(b, "select count(*) from zariz.zariz_session"), 1);
+    ASSERT_TRUE(b.exec(QStringLiteral("delete from zariz.zariz_session")));
+    EXPECT_EQ(b.numRowsAffected(), 1);
+    ASSERT_TRUE(b.exec(QStringLiteral("update zariz.zariz_session set c_value = 'x'")));
+    EXPECT_EQ(b.numRowsAffected(), 0);
+    // Nor writes a row in A's name.
+    const QString sessionA = HostDatabase::sessionId(connectionName);
+    EXPECT_FALSE(b.exec(QStringLiteral("insert into zariz.zariz_session (session_id, name) values ('%1', '*BDE*X')").arg(sessionA)));
+    EXPECT_TRUE(b.lastError().databaseText().contains(QStringLiteral("row-level security"))) << b.lastError().text().toStdString();
+    EXPECT_EQ(scalar(QStringLiteral("select c_value from zariz.zariz_session")).toString(), QStringLiteral("3"));
+
+    // A's rows go once A's session has ended and anyone writes rows.
+    b = QSqlQuery();
+    HostDatabase::closeHandle(handle);
+    handle = nullptr;
+    HostDatabase::open(location(), connectionName);
+    exec(QStringLiteral("insert into zariz.zariz_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '1', 1)"));
+    HostDatabase::close(workstationB);
+    hostdb::PgSession owner(database_.ownerLocation());
+    EXPECT_EQ(owner.value("select string_agg(c_value, ',') from zariz.zariz_session"), QStringLiteral("1"));
+    HostDatabase::close(connectionName);
+}
+
+TEST_F(StoredProgramsTest, RoleIsTakenOnlyByGrantedLogins)
+{
+    if (!onServer())
+        GTEST_SKIP() << "the embedded database checks a role password instead";
+    const QString name = connectionName + QStringLiteral("-norole");
+    hostdb::PgHostDatabase::open(location(), name, false);
+    {
+        QSqlQuery q(QSqlDatabase::database(name, false));
+        EXPECT_FALSE(q.exec(QStringLiteral("select count(*) from zariz_fis.empresa")))
+            << "the login inherits nothing from the role";
+        EXPECT_TRUE(q.lastError().databaseText().contains(QStringLiteral("permission denied")));
+        ASSERT_TRUE(q.exec(QStringLiteral("select set_config('role', 'zariz_user', false)")));
+        EXPECT_TRUE(q.exec(QStringLiteral("select count(*) from zariz_fis.empresa")));
+    }
+    HostDatabase::close(name);
+
+    const QString outsider = testdb::TestHostDatabase::serverAddress(database_.databaseName(), QStringLiteral("zariz_outsider"));
+    try {
+        HostDatabase::open(outsider, name);
+        HostDatabase::close(name);
+        FAIL() << "a login without the role cannot take it";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("permission denied to set role"))) << e.message().toStdString();
+    }
+    EXPECT_FALSE(QSqlDatabase::contains(name));
 }
 
 TEST(HostDatabaseTest, MissingFolderOrFileIsAnError)
@@ -139,47 +241,99 @@ TEST(HostDatabaseTest, MissingFolderOrFileIsAnError)
     EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("m2")));
 }
 
-// Every table's rows, in key order, hashed: the content of a database folder.
-QByteArray contentDigest(const QString& folder)
+TEST(HostDatabaseTest, ServerFailuresAreClearErrors)
 {
-    const QString name = QStringLiteral("digest-") + folder;
-    HostDatabase::open(folder, name);
-    QCryptographicHash hash(QCryptographicHash::Sha256);
+    if (!onServer())
+        GTEST_SKIP() << "server addresses only";
+    testdb::TestHostDatabase empty; // a database without the schemas
+    TempDir nowhere;
+    struct Case {
+        QString location;
+        const char* message;
+    };
+    const Case cases[] = {
+        {empty.location(), "holds no host database"},
+        {QStringLiteral("postgresql://zariz_app@/x?host=%1&connect_timeout=2").arg(nowhere.path()), "Cannot connect to"},
+        {QStringLiteral("postgresql://zariz_app:segredo@/x?host=%1").arg(nowhere.path()), "must not hold a password"},
+        {testdb::TestHostDatabase::serverAddress(empty.databaseName(), QStringLiteral("zariz_app"))
+             + QStringLiteral("&passfile=") + nowhere.file(QStringLiteral("none")), "password"},
+    };
+    for (const Case& c : cases) {
+        try {
+            HostDatabase::open(c.location, QStringLiteral("bad"));
+            HostDatabase::close(QStringLiteral("bad"));
+            ADD_FAILURE() << "opened " << c.location.toStdString();
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.message().contains(QString::fromLatin1(c.message))) << e.message().toStdString();
+            EXPECT_FALSE(e.message().contains(QStringLiteral("segredo")));
+        }
+        EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("bad")));
+    }
+}
+
+// Every table's rows, in key order, hashed: the content of a host database.
+// The parameter rows and the stored role passwords are the backends' own.
+std::map<std::string, std::string> contentDigest(const QString& location)
+{
+    const QString name = QStringLiteral("digest-") + location;
+    HostDatabase::open(location, name);
+    std::map<std::string, std::string> digest;
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         for (const QString& schema : hostdb::schemaNames()) {
             QSqlQuery tables(db);
-            tables.exec(QStringLiteral("select name from %1.sqlite_master where type = 'table' order by name").arg(schema));
+            if (hostdb::isServerAddress(location))
+                tables.exec(QStringLiteral("select upper(table_name) from information_schema.tables where table_schema = '%1'"
+                                           " order by 1").arg(schema.toLower()));
+            else
+                tables.exec(QStringLiteral("select upper(name) from %1.sqlite_master where type = 'table' order by 1").arg(schema));
             while (tables.next()) {
+                const QString table = tables.value(0).toString();
+                if (table == QLatin1String("ZARIZ_SESSION") || table == QLatin1String("PAPEL")
+                    || table == QLatin1String("MENSAGEM_ERRO"))
+                    continue;
+                QCryptographicHash hash(QCryptographicHash::Sha256);
                 QSqlQuery rows(db);
-                rows.exec(QStringLiteral("select * from %1.%2 order by 1, 2, 3").arg(schema, tables.value(0).toString()));
-                while (rows.next())
+                EXPECT_TRUE(rows.exec(QStringLiteral("select * from %1.%2").arg(schema, table)))
+                    << rows.lastError().text().toStdString();
+                // Rows sorted as text, so that both backends list them alike; Null apart.
+                std::vector<QByteArray> lines;
+                while (rows.next()) {
+                    QByteArray line;
                     for (int c = 0; c < rows.record().count(); ++c)
-                        hash.addData(rows.value(c).toString().toUtf8() + '|');
+                        line += (rows.value(c).isNull() ? QByteArray("<null>") : rows.value(c).toString().toUtf8()) + '|';
+                    lines.push_back(line);
+                }
+                std::sort(lines.begin(), lines.end());
+                for (const QByteArray& line : lines)
+                    hash.addData(line + '\n');
+                digest[(schema + QLatin1Char('.') + table).toStdString()] = hash.result().toHex().left(12).toStdString();
             }
         }
     }
     HostDatabase::close(name);
-    return hash.result();
+    return digest;
 }
 
 TEST(DemoDataTest, SameSeedGivesTheSameContentAndEveryReportBranchIsPresent)
 {
-    TempDir a, b, c;
+    // The same options give the same rows, on either backend.
+    testdb::TestHostDatabase a;
+    TempDir b, c;
     hostdb::DemoOptions options;
     options.days = 2;
     options.lotsPerDay = 200;
     options.seed = 42;
     options.inconsistencies = 3;
     options.rolePassword = QStringLiteral("DEMO");
-    hostdb::DemoData::generate(a.path(), options);
+    a.generate(options);
     hostdb::DemoData::generate(b.path(), options);
     options.seed = 43;
     hostdb::DemoData::generate(c.path(), options);
-    EXPECT_EQ(contentDigest(a.path()), contentDigest(b.path()));
-    EXPECT_NE(contentDigest(a.path()), contentDigest(c.path()));
+    EXPECT_EQ(contentDigest(a.location()), contentDigest(b.path()));
+    EXPECT_NE(contentDigest(a.location()), contentDigest(c.path()));
 
-    HostDatabase::open(a.path(), QStringLiteral("branches"));
+    HostDatabase::open(b.path(), QStringLiteral("branches"));
     QSqlQuery q(QSqlDatabase::database(QStringLiteral("branches"), false));
     auto count = [&](const char* sql) {
         EXPECT_TRUE(q.exec(QString::fromUtf8(sql)) && q.next()) << sql;

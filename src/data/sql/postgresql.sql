@@ -1,0 +1,171 @@
+-- Statements the module sends to a PostgreSQL host database. The host's
+-- stored programs are functions of their schema named package_program; the
+-- server keeps every session's parameter rows to that session, so the
+-- statements need no session key.
+-- "{Name}" marks a fixed text the calling routine puts in (a table, column or
+-- condition of its own); values always travel as ":name" parameters.
+-- An entry "Name.2" (".3", ...) continues the entry "Name" where one block of
+-- the Oracle catalogue takes several statements here: the caller runs them in
+-- order.
+
+-- @statement Session.ReadParameters
+select * from zariz.zariz_session where name like '*BDE*%' order by n_value
+
+-- @statement Session.DeleteParameters
+delete from zariz.zariz_session where name like '*BDE*%'
+
+-- @statement DataModule.EnableRole
+SELECT pg_catalog.set_config('role', 'zariz_user', false)
+
+-- @statement DataModule.SetNlsParameters
+SELECT zariz.set_nls_parameters()
+
+-- @statement DataModule.SetEmpresa
+SELECT zariz.pkg_zariz_set_empresa(:empresa)
+
+-- @statement Zariz.GetNomeEmpresa
+select RAZAO_SOCIAL NOME from ZARIZ_FIS.EMPRESA WHERE Codigo_Empresa=:empresa
+
+-- @statement Zariz.GetEmpresaPadrao
+select zariz.pkg_zariz_get_empresa() EMPRESA
+
+-- @statement Zariz.GetDataHoraServidor
+SELECT zariz.sysdate() "Data"
+
+-- @statement AnteMortem.Verso
+select distinct 1 from zariz.config_zariz
+
+-- @statement AnteMortem.Relatorio
+-- Levels, inside out: the joined rows made distinct per lot and kind of
+-- animal (with the order's largest travel time); the returns of each kind
+-- summed per lot and sex, with the lot's animals of that sex; the lots that
+-- hold animals, net of returns; the lot's texts from the stored programs,
+-- computed once per lot (LOTE); the printed lines, lots that print alike
+-- making one (LINHA); their grand totals (TOTAIS); and the notice's sentence
+-- and date (AVISO), each made once and repeated on every line. Names are
+-- folded to lower case by the server: the printed columns are named in
+-- quotes so that they keep the names the layouts use.
+WITH AVISO AS MATERIALIZED (
+       SELECT 'COMUNICAMOS QUE PROGRAMAMOS, PARA O DIA ' || zariz.nls_date_text(:DATA_ABATE) || ', O SEGUINTE ABATE:' AS P_DATA_ABATE,
+              :DATA_ABATE - 1 AS P_DATA_COMUNICACAO),
+     LOTE AS MATERIALIZED (
+       SELECT E.CODIGO_EMPRESA || ' - ' || E.RAZAO_SOCIAL AS EMPRESA,
+              E.CIDADE || '/' || E.UF AS LOCALIZACAO,
+              E.SIF, L.SEQUENCIA, L.NUMERO_LOTE, L.DATA,
+              COALESCE(COALESCE(substr(zariz_pec.pkg_lote_abate_nome_pecuarista_lote(L.ID_LOTE_ABATE), 1, 200),
+                                CASE WHEN O.ID_ENTIDADE_PROPRIETARIO IS NULL THEN A.NOME END),
+                       COALESCE(substr(zariz_pec.pkg_lote_abate_nome_pecuarista(O.ID_ORDEM_COMPRA_GADO), 1, 200),
+                                CASE WHEN O.ID_ENTIDADE_PROPRIETARIO IS NULL THEN A.NOME END)) AS PECUARISTA,
+              substr(zariz_pec.pkg_lote_abate_propriedade_rural_municipio(L.ID_LOTE_ABATE), 1, 200) AS PROPRIEDADE,
+              substr(zariz_pec.pkg_lote_abate_propriedade_rural_uf(L.ID_LOTE_ABATE), 1, 200) AS PROPRIEDADE_UF,
+              substr(zariz_pec.pkg_registro_abate_gta_lote_abate(O.ID_ORDEM_COMPRA_GADO, L.ID_LOTE_ABATE), 1, 500) AS ATESTADO_SANITARIO,
+              substr(zariz_pec.pkg_lote_abate_currais(L.ID_LOTE_ABATE), 1, 40) AS CURRAL,
+              L.RASTREADO, N.TEMPO_VIAGEM,
+              DA.SIGLA AS SIGLA_DESTINO, DA.PRIORIDADE AS PRIORIDADE_DESTINO, DA.DESCRICAO AS DESCRICAO_PROCEDENCIA,
+              N.QUANTIDADE_MACHO, N.QUANTIDADE_FEMEA
+         FROM (SELECT K.ID_LOTE_ABATE, K.ID_ORDEM_COMPRA_GADO, K.TEMPO_VIAGEM,
+                      CAST(SUM(K.QUANTIDADE_BOI - COALESCE(K.DEV_BOI, 0)) AS bigint) AS QUANTIDADE_MACHO,
+                      CAST(SUM(K.QUANTIDADE_VACA - COALESCE(K.DEV_VACA, 0)) AS bigint) AS QUANTIDADE_FEMEA
+                 FROM (SELECT S.SEXO, S.ID_LOTE_ABATE, S.ID_ORDEM_COMPRA_GADO, S.TEMPO_VIAGEM,
+                              CASE WHEN S.SEXO = 'M' THEN
+                                   (SELECT COALESCE(SUM(LAC.QUANTIDADE + LAC.QUANTIDADE_MORTO + LAC.QUANTIDADE_REJEITADO + LAC.QUANTIDADE_EMERGENCIA), 0)
+                                      FROM ZARIZ_PEC.LOTE_ABATE_CURRAL LAC
+                                      JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO IG ON IG.ID_ITEM_RECEBIMENTO_GADO = LAC.ID_ITEM_RECEBIMENTO_GADO
+                                      JOIN ZARIZ_PEC.ESPECIE_GADO EGM ON EGM.ID_ESPECIE_GADO = IG.ID_ESPECIE_GADO
+                                     WHERE LAC.ID_LOTE_ABATE = S.ID_LOTE_ABATE AND EGM.SEXO = 'M')
+                                   ELSE 0 END AS QUANTIDADE_BOI,
+                              CASE WHEN S.SEXO = 'F' THEN
+                                   (SELECT COALESCE(SUM(LAC.QUANTIDADE + LAC.QUANTIDADE_MORTO + LAC.QUANTIDADE_REJEITADO + LAC.QUANTIDADE_EMERGENCIA), 0)
+                                      FROM ZARIZ_PEC.LOTE_ABATE_CURRAL LAC
+                                      JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO IG ON IG.ID_ITEM_RECEBIMENTO_GADO = LAC.ID_ITEM_RECEBIMENTO_GADO
+                                      JOIN ZARIZ_PEC.ESPECIE_GADO EGF ON EGF.ID_ESPECIE_GADO = IG.ID_ESPECIE_GADO
+                                     WHERE LAC.ID_LOTE_ABATE = S.ID_LOTE_ABATE AND EGF.SEXO = 'F')
+                                   ELSE 0 END AS QUANTIDADE_VACA,
+                              -- every kind of the row's sex in the lot returns its own animals once
+                              SUM(CASE WHEN S.SEXO = 'M' THEN
+                                       (SELECT SUM(AD.QUANTIDADE) FROM ZARIZ_PEC.ACERTO AC
+                                          JOIN ZARIZ_PEC.ACERTO_DEVOLUCAO AD ON AD.ID_ACERTO = AC.ID_ACERTO
+                                         WHERE AC.ID_ORDEM_COMPRA_GADO = S.ID_ORDEM_COMPRA_GADO AND AD.ID_ESPECIE_GADO = S.ID_ESPECIE_GADO)
+                                       END) AS DEV_BOI,
+                              SUM(CASE WHEN S.SEXO = 'F' THEN
+                                       (SELECT SUM(AD.QUANTIDADE) FROM ZARIZ_PEC.ACERTO AC
+                                          JOIN ZARIZ_PEC.ACERTO_DEVOLUCAO AD ON AD.ID_ACERTO = AC.ID_ACERTO
+                                         WHERE AC.ID_ORDEM_COMPRA_GADO = S.ID_ORDEM_COMPRA_GADO AND AD.ID_ESPECIE_GADO = S.ID_ESPECIE_GADO)
+                                       END) AS DEV_VACA
+                         FROM (SELECT DISTINCT EG.SEXO, I.ID_ESPECIE_GADO, L.ID_LOTE_ABATE, O.ID_ORDEM_COMPRA_GADO,
+                                      MAX(RE.TEMPO_VIAGEM) OVER (PARTITION BY O.ID_ORDEM_COMPRA_GADO) AS TEMPO_VIAGEM
+                                 FROM ZARIZ_PEC.LOTE_ABATE L
+                                 JOIN ZARIZ_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
+                                 JOIN ZARIZ_PEC.RECEBIMENTO_GADO RE ON RE.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO
+                                 JOIN ZARIZ_FIS.EMPRESA E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA
+                                 JOIN ZARIZ_PEC.LOTE_ABATE_CURRAL C ON C.ID_LOTE_ABATE = L.ID_LOTE_ABATE
+                                 JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = C.ID_ITEM_RECEBIMENTO_GADO
+                                                                       AND I.ID_RECEBIMENTO_GADO = RE.ID_RECEBIMENTO_GADO
+                                 JOIN ZARIZ_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO
+                                WHERE L.DATA = :DATA_ABATE
+                                  AND (O.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)) S
+                        GROUP BY S.SEXO, S.ID_LOTE_ABATE, S.ID_ORDEM_COMPRA_GADO, S.TEMPO_VIAGEM) K
+                WHERE K.QUANTIDADE_BOI > 0 OR K.QUANTIDADE_VACA > 0
+                GROUP BY K.ID_LOTE_ABATE, K.ID_ORDEM_COMPRA_GADO, K.TEMPO_VIAGEM) N
+         JOIN ZARIZ_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = N.ID_LOTE_ABATE
+         JOIN ZARIZ_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = N.ID_ORDEM_COMPRA_GADO
+         JOIN ZARIZ_FIS.EMPRESA E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA
+         LEFT JOIN ZARIZ_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE
+         LEFT JOIN ZARIZ_VEN.ENTIDADE A ON A.ID_ENTIDADE = O.ID_ENTIDADE_ACESSOR),
+     LINHA AS MATERIALIZED (
+       SELECT Y.EMPRESA, Y.LOCALIZACAO, Y.SIF, Y.SEQUENCIA, Y.NUMERO_LOTE, Y.DATA, Y.PECUARISTA, Y.PROPRIEDADE,
+               Y.PROPRIEDADE_UF, Y.ATESTADO_SANITARIO, Y.CURRAL, Y.RASTREADO, Y.TEMPO_VIAGEM, Y.SIGLA_DESTINO,
+               Y.DESCRICAO_PROCEDENCIA, Y.PRIORIDADE_DESTINO,
+               CAST(SUM(Y.QUANTIDADE_MACHO) AS bigint) AS QUANTIDADE_MACHO,
+               CAST(SUM(Y.QUANTIDADE_FEMEA) AS bigint) AS QUANTIDADE_FEMEA,
+               CASE WHEN :HABILITACAO = 1
+                    THEN COALESCE(substr(Y.PROPRIEDADE, 1, 120), '')
+                         || CASE WHEN Y.RASTREADO = 0 THEN ''
+                                 WHEN Y.SIGLA_DESTINO IS NULL THEN ' (RASTR) '
+                                 ELSE ' (' || Y.SIGLA_DESTINO || ')' END
+                    ELSE Y.PROPRIEDADE END AS PROCEDENCIA
+          FROM LOTE Y
+         GROUP BY Y.EMPRESA, Y.LOCALIZACAO, Y.SIF, Y.SEQUENCIA, Y.NUMERO_LOTE, Y.DATA, Y.PECUARISTA, Y.PROPRIEDADE,
+                  Y.PROPRIEDADE_UF, Y.ATESTADO_SANITARIO, Y.CURRAL, Y.RASTREADO, Y.TEMPO_VIAGEM, Y.SIGLA_DESTINO,
+                  Y.PRIORIDADE_DESTINO, Y.DESCRICAO_PROCEDENCIA),
+     TOTAIS AS MATERIALIZED (
+       SELECT CAST(SUM(X.QUANTIDADE_MACHO) AS bigint) AS QUANTIDADE_MACHO_TOTAL,
+              CAST(SUM(X.QUANTIDADE_FEMEA) AS bigint) AS QUANTIDADE_FEMEA_TOTAL,
+              CAST(SUM(COALESCE(X.QUANTIDADE_MACHO, 0) + COALESCE(X.QUANTIDADE_FEMEA, 0)) AS bigint) AS QUANTIDADE_TOTAL
+         FROM LINHA X)
+SELECT X.EMPRESA AS "EMPRESA", X.LOCALIZACAO AS "LOCALIZACAO", X.SIF AS "SIF", X.SEQUENCIA AS "SEQUENCIA",
+       X.NUMERO_LOTE AS "NUMERO_LOTE", X.DATA AS "DATA", X.PECUARISTA AS "PECUARISTA",
+       X.PROPRIEDADE AS "PROPRIEDADE", X.PROPRIEDADE_UF AS "PROPRIEDADE_UF",
+       X.ATESTADO_SANITARIO AS "ATESTADO_SANITARIO", X.CURRAL AS "CURRAL", X.RASTREADO AS "RASTREADO",
+       X.TEMPO_VIAGEM AS "TEMPO_VIAGEM", X.SIGLA_DESTINO AS "SIGLA_DESTINO",
+       X.DESCRICAO_PROCEDENCIA AS "DESCRICAO_PROCEDENCIA", X.PRIORIDADE_DESTINO AS "PRIORIDADE_DESTINO",
+       X.QUANTIDADE_MACHO AS "QUANTIDADE_MACHO", X.QUANTIDADE_FEMEA AS "QUANTIDADE_FEMEA",
+       X.PROCEDENCIA AS "PROCEDENCIA", TOTAIS.QUANTIDADE_MACHO_TOTAL AS "QUANTIDADE_MACHO_TOTAL",
+       TOTAIS.QUANTIDADE_FEMEA_TOTAL AS "QUANTIDADE_FEMEA_TOTAL",
+       TOTAIS.QUANTIDADE_TOTAL AS "QUANTIDADE_TOTAL", AVISO.P_DATA_ABATE AS "P_DATA_ABATE",
+       AVISO.P_DATA_COMUNICACAO AS "P_DATA_COMUNICACAO"
+  FROM LINHA X CROSS JOIN TOTAIS CROSS JOIN AVISO
+ ORDER BY X.PRIORIDADE_DESTINO ASC NULLS LAST,
+          CASE WHEN :ORDENACAO = 0 THEN X.NUMERO_LOTE ELSE X.SEQUENCIA END,
+          X.EMPRESA
+
+-- @statement Zariz.GetValorCampo
+SELECT {Campo} FROM {Tabela} WHERE {Chave} = :1
+
+-- @statement Zariz.GetValorCampo.Condicao
+AND ({Condicao})
+
+-- @statement Erro.MensagemErro
+select zariz.pkg_erro_mensagem_erro(:1) mensagem
+
+-- @statement Erro.GravaInconsistencia
+SELECT zariz_fis.pkg_inconsistencia_contabil_grava_inconsistencia()
+
+-- @statement Erro.LimpaInconsistencia
+SELECT zariz_fis.pkg_inconsistencia_contabil_zera_inconsistencia()
+
+-- @statement Erro.LimpaInconsistencia.2
+DELETE FROM ZARIZ_FIS.INCONSISTENCIA_CONTABILIZACAO
+
+-- @statement Inconsistencia.Lista
+select i.*, substr(i.DESCRICAO_ERRO, 1, 250) descricao from ZARIZ_FIS.INCONSISTENCIA_CONTABILIZACAO i order by i.DATA, i.ESPECIE
