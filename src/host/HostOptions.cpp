@@ -6,13 +6,14 @@ namespace host {
 
 QString HostOptions::usage()
 {
-    return QStringLiteral("usage: zariz-host --db DIR [--company N] [--language 1|2|3] [--report modal|modeless]");
+    return QStringLiteral("usage: zariz-host --db DIR|URL [--company N] [--language 1|2|3] [--report modal|modeless]");
 }
 
 HostOptions HostOptions::parse(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("db"), QStringLiteral("Host database folder."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("db"), QStringLiteral("Host database folder or postgresql:// address."),
+                      QStringLiteral("DIR|URL")});
     parser.addOption({QStringLiteral("company"), QStringLiteral("Company of the session."), QStringLiteral("N")});
     parser.addOption({QStringLiteral("language"), QStringLiteral("1 Portuguese, 2 Spanish, 3 English."),
                       QStringLiteral("N"), QStringLiteral("1")});
@@ -29,7 +30,7 @@ HostOptions HostOptions::parse(const QStringList& arguments)
     HostOptions options;
     options.databaseFolder = parser.value(QStringLiteral("db"));
     if (options.databaseFolder.isEmpty())
-        throw fail(QStringLiteral("--db DIR is required."));
+        throw fail(QStringLiteral("--db DIR|URL is required."));
     if (parser.isSet(QStringLiteral("company"))) {
         bool ok = false;
         const qint64 company = parser.value(QStringLiteral("company")).toLongLong(&ok);

@@ -8,6 +8,7 @@
 
 #include "datalayer/Exceptions.h"
 #include "hostdb/HostDatabase.h"
+#include "hostdb/ServerAddress.h"
 
 namespace host {
 
@@ -25,10 +26,44 @@ QSqlQuery run(const QString& connectionName, const QString& sql, const QVariantL
     return q;
 }
 
+// The host's own statements, in the dialect of its database. On a server the
+// parameter rows need no session key: the server keeps them to the session.
+struct HostStatements {
+    const char* setNls;
+    const char* setCompany;
+    const char* insertParameter;
+    const char* deleteParameters;
+};
+const HostStatements kSqlite{
+    "select \"ZARIZ.SET_NLS_PARAMETERS\"()",
+    "select \"ZARIZ.PKG_ZARIZ.SET_EMPRESA\"(?)",
+    "insert into ZARIZ.ZARIZ_SESSION (SESSION_ID, NAME, C_VALUE, N_VALUE) values (\"ZARIZ.SESSION_ID\"(), ?, ?, ?)",
+    "delete from ZARIZ.ZARIZ_SESSION where SESSION_ID = \"ZARIZ.SESSION_ID\"() and substr(NAME, 1, 5) = '*BDE*'",
+};
+const HostStatements kPostgres{
+    "select zariz.set_nls_parameters()",
+    "select zariz.pkg_zariz_set_empresa(?)",
+    "insert into zariz.zariz_session (name, c_value, n_value) values (?, ?, ?)",
+    "delete from zariz.zariz_session where name like '*BDE*%'",
+};
+
+const HostStatements& statementsOf(const QString& connectionName)
+{
+    return hostdb::HostDatabase::dialectOf(connectionName) == SqlDialect::PostgreSQL ? kPostgres : kSqlite;
+}
+
+// A folder is named by its absolute path; a server address as it is.
+QString databaseLocation(const QString& database)
+{
+    return hostdb::isServerAddress(database) ? database : QDir(database).absolutePath();
+}
+
 } // namespace
 
 void HostSession::requireDatabaseFolder(const QString& databaseFolder)
 {
+    if (hostdb::isServerAddress(databaseFolder))
+        return; // the server answers for itself when the host connects
     const QString folder = QDir(databaseFolder).absolutePath();
     if (!QDir(folder).exists())
         throw StartupError(QStringLiteral("Host database folder not found: %1").arg(folder), ExitFailure);
@@ -38,17 +73,18 @@ void HostSession::requireDatabaseFolder(const QString& databaseFolder)
 }
 
 HostSession::HostSession(const QString& databaseFolder)
-    : folder_(QDir(databaseFolder).absolutePath()), connectionName_(QStringLiteral("zariz-host"))
+    : folder_(databaseLocation(databaseFolder)), connectionName_(QStringLiteral("zariz-host"))
 {
     requireDatabaseFolder(folder_);
     try {
         handle_ = hostdb::HostDatabase::openHandle(folder_, connectionName_);
     } catch (const Exception& error) {
-        throw StartupError(QStringLiteral("Cannot open the host database %1: %2").arg(folder_, error.message()),
+        throw StartupError(QStringLiteral("Cannot open the host database %1: %2")
+                               .arg(hostdb::displayAddress(folder_), error.message()),
                            ExitFailure);
     }
     try {
-        run(connectionName_, QStringLiteral("select \"ZARIZ.SET_NLS_PARAMETERS\"()"));
+        run(connectionName_, QString::fromLatin1(statementsOf(connectionName_).setNls));
     } catch (...) {
         hostdb::HostDatabase::closeHandle(handle_);
         throw;
@@ -73,7 +109,7 @@ qint64 HostSession::selectCompany(std::optional<qint64> company)
                                    : QStringLiteral("The host database has no company."),
                            ExitFailure);
     const qint64 selected = q.value(0).toLongLong();
-    run(connectionName_, QStringLiteral("select \"ZARIZ.PKG_ZARIZ.SET_EMPRESA\"(?)"), {selected});
+    run(connectionName_, QString::fromLatin1(statementsOf(connectionName_).setCompany), {selected});
     return selected;
 }
 
@@ -88,16 +124,13 @@ void HostSession::writeSessionParameters(const std::vector<std::pair<QString, QS
 {
     int position = 0;
     for (const auto& [name, value] : parameters)
-        run(connectionName_,
-            QStringLiteral("insert into ZARIZ.ZARIZ_SESSION (SESSION_ID, NAME, C_VALUE, N_VALUE) "
-                           "values (\"ZARIZ.SESSION_ID\"(), ?, ?, ?)"),
+        run(connectionName_, QString::fromLatin1(statementsOf(connectionName_).insertParameter),
             {QStringLiteral("*BDE*") + name, value, ++position});
 }
 
 void HostSession::discardSessionParameters()
 {
-    run(connectionName_, QStringLiteral("delete from ZARIZ.ZARIZ_SESSION where SESSION_ID = \"ZARIZ.SESSION_ID\"() "
-                                        "and substr(NAME, 1, 5) = '*BDE*'"));
+    run(connectionName_, QString::fromLatin1(statementsOf(connectionName_).deleteParameters));
 }
 
 } // namespace host

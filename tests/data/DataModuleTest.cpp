@@ -51,7 +51,7 @@ protected:
                                               QString::fromLatin1(kRolePassword));
         settings = std::make_unique<SettingsFile>(
             dir.file(QStringLiteral("zariz.ini")),
-            "[Database]\nServerName=" + dir.path().toUtf8() + "\nUserName=zariz\nRolePassword=" + kRolePassword + "\n");
+            "[Database]\nServerName=" + location().toUtf8() + "\nUserName=zariz\nRolePassword=" + kRolePassword + "\n");
         dataModule = std::make_unique<TDataModule_Library>(nullptr, dir.path());
     }
     void TearDown() override
@@ -80,7 +80,7 @@ protected:
 TEST_F(StandAloneConnectionTest, StoredParametersComeFromTheDeploymentSettingsWithoutTheRolePassword)
 {
     const QStringList params = dataModule->Database1->Params();
-    EXPECT_EQ(params.first(), QStringLiteral("SERVER NAME=") + dir.path());
+    EXPECT_EQ(params.first(), QStringLiteral("SERVER NAME=") + location());
     EXPECT_TRUE(params.contains(QStringLiteral("USER NAME=zariz")));
     EXPECT_TRUE(params.contains(QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT")));
     EXPECT_EQ(params.last(), QStringLiteral("DEFAULT COMPANY=1"));
@@ -130,7 +130,7 @@ TEST_F(StandAloneConnectionTest, WrongRolePasswordAbortsTheConnectionWithoutShow
     settings.reset();
     const QByteArray wrong = "WRONGPASSWORD0000000000000000";
     settings = std::make_unique<SettingsFile>(dir.file(QStringLiteral("zariz.ini")),
-                                              "[Database]\nServerName=" + dir.path().toUtf8() + "\nRolePassword=" + wrong + "\n");
+                                              "[Database]\nServerName=" + location().toUtf8() + "\nRolePassword=" + wrong + "\n");
     try {
         dataModule->Database1->Open();
         ADD_FAILURE() << "connected with a wrong role password";

@@ -202,7 +202,7 @@ TEST_F(DBSyncTest, ForeignHandleIsRefusedAndTheDatabaseStaysClosed)
 {
     ownRow(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("3"), 1);
     const QString otherName = connectionName + QStringLiteral("-other-session");
-    hDBIDb foreign = hostdb::HostDatabase::openHandle(dir.path(), otherName, QStringLiteral("Other"));
+    hDBIDb foreign = hostdb::HostDatabase::openHandle(location(), otherName, QStringLiteral("Other"));
     EXPECT_THROW(module.dbSync(kHostValue1, foreign, kHostValue3), EDatabaseError);
     EXPECT_FALSE(LoadedModule::database1()->Connected());
     int notAHandle = 0;

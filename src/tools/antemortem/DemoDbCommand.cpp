@@ -12,6 +12,8 @@
 #include "datalayer/Exceptions.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostDatabase.h"
+#include "hostdb/PgHostDatabase.h"
+#include "hostdb/ServerAddress.h"
 
 namespace cli {
 
@@ -52,12 +54,53 @@ void writeDeploymentSettings(const QString& folder, const QString& rolePassword)
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
+void printSummary(const QString& where, const hostdb::DemoSummary& summary, const hostdb::DemoOptions& options,
+                  qint64 elapsed)
+{
+    printLine(QStringLiteral("Host database written to %1").arg(where));
+    printLine(QStringLiteral("companies %1, entities %2, purchase orders %3, lots %4, pen allocations %5, returns %6")
+                  .arg(summary.companies).arg(summary.entities).arg(summary.orders)
+                  .arg(summary.lots).arg(summary.allocations).arg(summary.returns));
+    printLine(QStringLiteral("slaughter dates %1 to %2, seed %3, %4 ms")
+                  .arg(options.date.toString(Qt::ISODate), options.date.addDays(options.days - 1).toString(Qt::ISODate))
+                  .arg(options.seed).arg(elapsed));
+}
+
+// The same data in a server database, which must hold no tables unless
+// --force allows the host database's schemas to be replaced. The server keeps
+// its roles itself: no role password is made or stored.
+int writeToServer(const QString& url, const hostdb::DemoOptions& options, bool force)
+{
+    try {
+        hostdb::serverSettings(url);
+    } catch (const Exception& e) {
+        throw UsageError(QStringLiteral("--out: %1").arg(e.message()));
+    }
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        if (!hostdb::PgHostDatabase::isEmpty(url)) {
+            if (!force)
+                throw UsageError(QStringLiteral("--out: the database %1 is not empty; use --force to replace its host database.")
+                                     .arg(hostdb::displayAddress(url)));
+            hostdb::PgHostDatabase::drop(url);
+        }
+        const hostdb::DemoSummary summary = hostdb::DemoData::generate(url, options);
+        printSummary(hostdb::displayAddress(url), summary, options, timer.elapsed());
+    } catch (const Exception& e) {
+        printError(e.message());
+        return DatabaseOrFileError;
+    }
+    return Ok;
+}
+
 } // namespace
 
 int runDemoDb(const QStringList& arguments)
 {
     QCommandLineParser parser;
-    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder to write."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("out"), QStringLiteral("Folder or postgresql:// database to write."),
+                      QStringLiteral("DIR|URL")});
     parser.addOption({QStringLiteral("date"), QStringLiteral("First slaughter date."), QStringLiteral("YYYY-MM-DD"),
                       QStringLiteral("2026-12-15")});
     parser.addOption({QStringLiteral("days"), QStringLiteral("Slaughter days."), QStringLiteral("N"), QStringLiteral("3")});
@@ -73,7 +116,7 @@ int runDemoDb(const QStringList& arguments)
         throw UsageError(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
     const QString out = parser.value(QStringLiteral("out"));
     if (out.isEmpty())
-        throw UsageError(QStringLiteral("--out DIR is required."));
+        throw UsageError(QStringLiteral("--out DIR|URL is required."));
 
     hostdb::DemoOptions options;
     options.date = parseIsoDate(QStringLiteral("date"), parser.value(QStringLiteral("date")));
@@ -81,6 +124,8 @@ int runDemoDb(const QStringList& arguments)
     options.lotsPerDay = parseInt(QStringLiteral("lots-per-day"), parser.value(QStringLiteral("lots-per-day")), 0, 1000000);
     options.seed = parseSeed(parser.value(QStringLiteral("seed")));
     options.inconsistencies = parseInt(QStringLiteral("inconsistencies"), parser.value(QStringLiteral("inconsistencies")), 0, 1000000);
+    if (hostdb::isServerAddress(out))
+        return writeToServer(out, options, parser.isSet(QStringLiteral("force")));
     options.rolePassword = qEnvironmentVariable("ANTEMORTEM_ROLE_PASSWORD");
     if (options.rolePassword.isEmpty())
         options.rolePassword = newRolePassword();
@@ -103,14 +148,7 @@ int runDemoDb(const QStringList& arguments)
     try {
         const hostdb::DemoSummary summary = hostdb::DemoData::generate(out, options);
         writeDeploymentSettings(out, options.rolePassword);
-        printLine(QStringLiteral("Host database written to %1").arg(QDir(out).absolutePath()));
-        printLine(QStringLiteral("companies %1, entities %2, purchase orders %3, lots %4, pen allocations %5, returns %6")
-                      .arg(summary.companies).arg(summary.entities).arg(summary.orders)
-                      .arg(summary.lots).arg(summary.allocations).arg(summary.returns));
-        printLine(QStringLiteral("slaughter dates %1 to %2, seed %3, %4 ms")
-                      .arg(options.date.toString(Qt::ISODate),
-                           options.date.addDays(options.days - 1).toString(Qt::ISODate))
-                      .arg(options.seed).arg(timer.elapsed()));
+        printSummary(QDir(out).absolutePath(), summary, options, timer.elapsed());
     } catch (const Exception& e) {
         printError(e.message());
         return DatabaseOrFileError;

@@ -3,11 +3,15 @@
 
 #include <QDir>
 
+#include "datalayer/Exceptions.h"
+#include "hostdb/ServerAddress.h"
+
 namespace cli {
 
 void addReportOptions(QCommandLineParser& parser)
 {
-    parser.addOption({QStringLiteral("db"), QStringLiteral("Host database folder."), QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("db"), QStringLiteral("Host database folder or postgresql:// address."),
+                      QStringLiteral("DIR|URL")});
     parser.addOption({QStringLiteral("date"), QStringLiteral("Slaughter date."), QStringLiteral("YYYY-MM-DD")});
     parser.addOption({QStringLiteral("company"), QStringLiteral("Company code; 0 for all."), QStringLiteral("N"),
                       QStringLiteral("0")});
@@ -20,8 +24,14 @@ ReportOptions readReportOptions(const QCommandLineParser& parser)
     ReportOptions o;
     o.database = parser.value(QStringLiteral("db"));
     if (o.database.isEmpty())
-        throw UsageError(QStringLiteral("--db DIR is required."));
-    if (!QDir(o.database).exists())
+        throw UsageError(QStringLiteral("--db DIR|URL is required."));
+    if (hostdb::isServerAddress(o.database)) {
+        try {
+            hostdb::serverSettings(o.database); // readable, and without a password
+        } catch (const Exception& e) {
+            throw UsageError(QStringLiteral("--db: %1").arg(e.message()));
+        }
+    } else if (!QDir(o.database).exists())
         throw UsageError(QStringLiteral("--db: the folder %1 does not exist.").arg(o.database));
     if (!parser.isSet(QStringLiteral("date")))
         throw UsageError(QStringLiteral("--date YYYY-MM-DD is required."));
