@@ -4,6 +4,7 @@
 #include <QMap>
 #include <functional>
 
+#include "BindingsCommand.h"
 #include "CommandLine.h"
 #include "DemoDbCommand.h"
 #include "ReportCommand.h"
@@ -17,7 +18,8 @@ const char* kUsage =
     "          [--inconsistencies N] [--force]\n"
     "  rows --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
     "  report --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
-    "         [--hide-travel-time] [--front FILE] [--back FILE] [--out FILE]\n";
+    "         [--hide-travel-time] [--front FILE] [--back FILE] [--out FILE]\n"
+    "  bindings [--json]\n";
 }
 
 int main(int argc, char** argv)
@@ -37,6 +39,7 @@ int main(int argc, char** argv)
         {QStringLiteral("demo-db"), cli::runDemoDb},
         {QStringLiteral("rows"), cli::runRows},
         {QStringLiteral("report"), cli::runReport},
+        {QStringLiteral("bindings"), cli::runBindings},
     };
     const auto it = commands.constFind(command);
     if (it == commands.constEnd()) {
