@@ -4,6 +4,8 @@
 #include <QMap>
 #include <functional>
 
+#include "BindingsCommand.h"
+#include "BoletoJsonCommand.h"
 #include "CommandLine.h"
 #include "DemoDbCommand.h"
 #include "ExportCommand.h"
@@ -19,7 +21,10 @@ const char* kUsage =
     "  rows --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
     "  report --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
     "         [--hide-travel-time] [--front FILE] [--back FILE] [--out FILE]\n"
-    "  export --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence] --xlsx FILE\n";
+    "  export --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence] --xlsx FILE\n"
+    "  bindings [--json]\n"
+    "  boleto-json --db DIR --sql FILE [--list Titulo|Impressao|Cedente|Conta|Convenio]\n"
+    "              [--settings FILE]\n";
 }
 
 int main(int argc, char** argv)
@@ -40,6 +45,8 @@ int main(int argc, char** argv)
         {QStringLiteral("rows"), cli::runRows},
         {QStringLiteral("report"), cli::runReport},
         {QStringLiteral("export"), cli::runExport},
+        {QStringLiteral("bindings"), cli::runBindings},
+        {QStringLiteral("boleto-json"), cli::runBoletoJson},
     };
     const auto it = commands.constFind(command);
     if (it == commands.constEnd()) {
