@@ -1,6 +1,6 @@
 #pragma once
 // The host program's command line:
-//   zariz-host --db DIR [--company N] [--language 1|2|3] [--report modal|modeless]
+//   zariz-host --db DIR|URL [--company N] [--language 1|2|3] [--report modal|modeless]
 //              [--export YYYY-MM-DD]
 #include <QDate>
 #include <QString>

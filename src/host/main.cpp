@@ -1,4 +1,4 @@
-// zariz-host --db DIR [--company N] [--language 1|2|3] [--report modal|modeless]
+// zariz-host --db DIR|URL [--company N] [--language 1|2|3] [--report modal|modeless]
 //            [--export YYYY-MM-DD]
 //
 // The desktop host of the ante-mortem module: opens the host database folder,

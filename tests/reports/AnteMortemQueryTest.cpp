@@ -26,7 +26,7 @@ protected:
         exec("insert into ZARIZ_PEC.CURRAL values (1, 'C01')");
         exec("insert into ZARIZ_PEC.DESTINO_ABATE values (1, 'UE', 1, 'UNIÃO EUROPÉIA'), (2, 'MI', 3, 'MERCADO INTERNO'),"
              " (3, 'CH', 2, 'CHINA'), (4, 'MI2', 5, 'MERCADO INTERNO')");
-        exec("select \"ZARIZ.SET_NLS_PARAMETERS\"()");
+        exec(onServer() ? "select zariz.set_nls_parameters()" : "select \"ZARIZ.SET_NLS_PARAMETERS\"()");
     }
     void TearDown() override
     {
