@@ -16,10 +16,10 @@ namespace {
 const char* kUsage =
     "usage: antemortem COMMAND [options]\n"
     "commands:\n"
-    "  demo-db --out DIR [--date YYYY-MM-DD] [--days N] [--lots-per-day N] [--seed S]\n"
+    "  demo-db --out DIR|URL [--date YYYY-MM-DD] [--days N] [--lots-per-day N] [--seed S]\n"
     "          [--inconsistencies N] [--force]\n"
-    "  rows --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
-    "  report --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
+    "  rows --db DIR|URL --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
+    "  report --db DIR|URL --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
     "         [--hide-travel-time] [--front FILE] [--back FILE] [--out FILE]\n"
     "  export --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence] --xlsx FILE\n"
     "  bindings [--json]\n"
