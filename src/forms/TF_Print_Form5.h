@@ -32,6 +32,10 @@
 
 class LanguageLink;
 class QPrintDialog;
+class TF_Preview;
+namespace reportengine {
+class ScreenDevice;
+}
 class QPrinter;
 class TQuery;
 
@@ -72,6 +76,11 @@ public:
     virtual void ToolButton6Click(QObject* Sender);
     virtual void B_ConfiguraClick(QObject* Sender);
 
+    // Shows the report in a preview window made for this call (F_Preview,
+    // owned by the application object), modal; the window is released when
+    // it closes, and also when showing it raises (the error goes on).
+    void Preview(QObject* Sender, reportengine::ScreenDevice& Report);
+
     // True while a guarded report handler runs.
     bool ReportRunning() const { return BotaoClicado; }
 
@@ -79,6 +88,8 @@ public:
 
 protected:
     void FormCreate(QObject* Sender);
+    // How Preview shows its window: the window's Execute.
+    virtual void ExecutePreview(TF_Preview& window, reportengine::ScreenDevice& Report);
     virtual void retranslateUi();
 
     void showEvent(QShowEvent* event) override;

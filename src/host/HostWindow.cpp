@@ -2,7 +2,12 @@
 #include "ModuleLibrary.h"
 #include "ui_HostWindow.h"
 
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QMessageBox>
+#include <QSpinBox>
 
 #include "datalayer/Exceptions.h"
 
@@ -19,7 +24,7 @@ QString languageName(int language)
 } // namespace
 
 HostWindow::HostWindow(ModuleLibrary& module, const SessionSummary& summary, QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::HostWindow>()), module_(module)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::HostWindow>()), module_(module), company_(summary.company)
 {
     ui_->setupUi(this);
     ui_->lblBaseDeDados->setText(summary.databaseFolder);
@@ -30,6 +35,8 @@ HostWindow::HostWindow(ModuleLibrary& module, const SessionSummary& summary, QWi
     connect(ui_->actionSair, &QAction::triggered, this, &QWidget::close);
     connect(ui_->actionAnteMortem, &QAction::triggered, this, [this] { showReport(true); });
     connect(ui_->actionAnteMortemNaoModal, &QAction::triggered, this, [this] { showReport(false); });
+    connect(ui_->actionAnteMortemVisualizacao, &QAction::triggered, this, &HostWindow::askPreview);
+    ui_->actionAnteMortemVisualizacao->setEnabled(module.canPreview());
     ui_->statusBar->showMessage(QStringLiteral("Módulo carregado."));
 }
 
@@ -37,9 +44,44 @@ HostWindow::~HostWindow() = default;
 
 void HostWindow::showReport(bool modal)
 {
+    runModule([&] { module_.showReport(modal); });
+}
+
+void HostWindow::showPreview(const QDate& dataAbate, qint64 company)
+{
+    runModule([&] { module_.showPreview(dataAbate, company); });
+}
+
+void HostWindow::askPreview()
+{
+    QDialog ask(this);
+    ask.setObjectName(QStringLiteral("PreviewRequest"));
+    ask.setWindowTitle(QStringLiteral("Relatório Ante Mortem - Visualização"));
+    auto* form = new QFormLayout(&ask);
+    auto* date = new QDateEdit(QDate::currentDate(), &ask);
+    date->setObjectName(QStringLiteral("edDataAbate"));
+    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    date->setCalendarPopup(true);
+    auto* company = new QSpinBox(&ask);
+    company->setObjectName(QStringLiteral("edEmpresa"));
+    company->setRange(0, 999999);
+    company->setSpecialValueText(QStringLiteral("0 - Todas"));
+    company->setValue(static_cast<int>(company_));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
+    form->addRow(QStringLiteral("Data de abate:"), date);
+    form->addRow(QStringLiteral("Empresa:"), company);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
+    if (ask.exec() == QDialog::Accepted)
+        showPreview(date->date(), company->value());
+}
+
+void HostWindow::runModule(const std::function<void()>& call)
+{
     // Nothing the module throws may cross the event loop.
     try {
-        module_.showReport(modal);
+        call();
     } catch (const Exception& error) {
         QMessageBox::critical(this, QStringLiteral("Erro"), error.message());
     } catch (const std::exception& error) {

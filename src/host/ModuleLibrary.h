@@ -2,6 +2,7 @@
 // The module library loaded at run time from the host program's own folder,
 // with its entry points resolved. Destroying it ends the module (LibExit)
 // when that was not done yet, then unloads the library.
+#include <QDate>
 #include <QLibrary>
 #include <QString>
 
@@ -22,12 +23,17 @@ public:
 
     void dbSync(hDBIDb database);
     void showReport(bool modal);
+    // The notice of a slaughter date and company (0: all) in the module's
+    // preview window. Only when the module exports it.
+    bool canPreview() const { return exFPreviewAnteMortemV3_ != nullptr; }
+    void showPreview(const QDate& dataAbate, qint64 company);
     void exit();
 
 private:
     QLibrary library_;
     DBSyncProc dbSync_ = nullptr;
     ExFRAnteMortemV3Proc exFRAnteMortemV3_ = nullptr;
+    ExFPreviewAnteMortemV3Proc exFPreviewAnteMortemV3_ = nullptr;
     LibExitProc libExit_ = nullptr;
     bool exited_ = false;
 };
