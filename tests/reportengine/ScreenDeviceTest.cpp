@@ -35,7 +35,7 @@ TableDataSource lines(int count)
 }
 
 struct TwoReports {
-    TableDataSource frontRows = lines(20);
+    TableDataSource frontRows = lines(40);
     TableDataSource backRows = lines(1);
     Report front{sheetLayout("Frente", "portrait"), frontRows};
     Report back{sheetLayout("Verso", "landscape"), backRows};
@@ -63,6 +63,7 @@ TEST(ScreenDevice, KeepsOnlyTheLastFewPictures)
 {
     TwoReports reports;
     reports.device.generate();
+    ASSERT_GT(reports.device.pageCount(), ScreenDevice::kCachedPictures);
     const QImage first = reports.device.pagePicture(0, 40);
     for (int page = 0; page < reports.device.pageCount(); ++page)
         (void)reports.device.pagePicture(page, 40);
@@ -71,7 +72,7 @@ TEST(ScreenDevice, KeepsOnlyTheLastFewPictures)
     const QImage again = reports.device.pagePicture(reports.device.pageCount() - 1, 40);
     EXPECT_EQ(again.cacheKey(), reports.device.pagePicture(reports.device.pageCount() - 1, 40).cacheKey());
     EXPECT_EQ(first, reports.device.pagePicture(0, 40));
-    EXPECT_EQ(reports.device.pagePicture(0, 80).width(), 2 * first.width());
+    EXPECT_EQ(reports.device.pagePicture(0, 80).width(), qRound(210 / 25.4 * 80));
     EXPECT_EQ(reports.device.cachedPictureCount(), ScreenDevice::kCachedPictures);
 }
 
