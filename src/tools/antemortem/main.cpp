@@ -4,6 +4,8 @@
 #include <QMap>
 #include <functional>
 
+#include "BindingsCommand.h"
+#include "BoletoJsonCommand.h"
 #include "CommandLine.h"
 #include "DemoDbCommand.h"
 #include "ReportCommand.h"
@@ -17,7 +19,10 @@ const char* kUsage =
     "          [--inconsistencies N] [--force]\n"
     "  rows --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
     "  report --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
-    "         [--hide-travel-time] [--front FILE] [--back FILE] [--out FILE]\n";
+    "         [--hide-travel-time] [--front FILE] [--back FILE] [--out FILE]\n"
+    "  bindings [--json]\n"
+    "  boleto-json --db DIR --sql FILE [--list Titulo|Impressao|Cedente|Conta|Convenio]\n"
+    "              [--settings FILE]\n";
 }
 
 int main(int argc, char** argv)
@@ -37,6 +42,8 @@ int main(int argc, char** argv)
         {QStringLiteral("demo-db"), cli::runDemoDb},
         {QStringLiteral("rows"), cli::runRows},
         {QStringLiteral("report"), cli::runReport},
+        {QStringLiteral("bindings"), cli::runBindings},
+        {QStringLiteral("boleto-json"), cli::runBoletoJson},
     };
     const auto it = commands.constFind(command);
     if (it == commands.constEnd()) {
