@@ -6,8 +6,8 @@ namespace host {
 
 QString HostOptions::usage()
 {
-    return QStringLiteral("usage: zariz-host --db DIR [--company N] [--language 1|2|3] [--report modal|modeless]"
-                          " [--preview YYYY-MM-DD]");
+    return QStringLiteral("usage: zariz-host --db DIR [--company N] [--language 1|2|3] [--report modal|modeless] "
+                          "[--export YYYY-MM-DD] [--preview YYYY-MM-DD]");
 }
 
 HostOptions HostOptions::parse(const QStringList& arguments)
@@ -21,6 +21,9 @@ HostOptions HostOptions::parse(const QStringList& arguments)
                       QStringLiteral("modal|modeless")});
     parser.addOption({QStringLiteral("preview"),
                       QStringLiteral("Preview the ante-mortem notice of that slaughter date after start-up."),
+                      QStringLiteral("YYYY-MM-DD")});
+    parser.addOption({QStringLiteral("export"),
+                      QStringLiteral("Open the export dialog of the ante-mortem rows of that date after start-up."),
                       QStringLiteral("YYYY-MM-DD")});
     auto fail = [](const QString& message) {
         return StartupError(message + QLatin1Char('\n') + usage(), ExitUsage);
@@ -59,6 +62,12 @@ HostOptions HostOptions::parse(const QStringList& arguments)
         if (!date.isValid())
             throw fail(QStringLiteral("--preview must be a date written YYYY-MM-DD."));
         options.preview = date;
+    }
+    if (parser.isSet(QStringLiteral("export"))) {
+        const QDate date = QDate::fromString(parser.value(QStringLiteral("export")), Qt::ISODate);
+        if (!date.isValid())
+            throw fail(QStringLiteral("--export must be a date, YYYY-MM-DD."));
+        options.exportDate = date;
     }
     return options;
 }

@@ -2,6 +2,7 @@
 // The host program's command line:
 //   zariz-host --db DIR [--company N] [--language 1|2|3] [--report modal|modeless]
 //              [--preview YYYY-MM-DD]
+//              [--export YYYY-MM-DD]
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,7 @@ struct HostOptions {
     int language = 1;
     std::optional<ReportMode> report; // opened right after start-up
     std::optional<QDate> preview;     // notice of that date previewed right after start-up
+    std::optional<QDate> exportDate;  // the export dialog for that date, right after start-up
 
     // Parses the arguments (the program name first); throws StartupError
     // with ExitUsage for bad ones.

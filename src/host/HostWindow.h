@@ -1,6 +1,7 @@
 #pragma once
 // The host program's main window: what the session is connected to, and the
-// module's report in the menu (modal, or in a window of its own).
+// module's report in the menu (modal, or in a window of its own), and the
+// export of the report's rows and the preview of its notice.
 #include <QDate>
 #include <QMainWindow>
 #include <functional>
@@ -36,6 +37,10 @@ public:
     void showPreview(const QDate& dataAbate, qint64 company);
     // Asks for the date and the company, then shows the preview.
     void askPreview();
+    // Opens the module's export dialog for the ante-mortem rows of the
+    // session's company and that slaughter date, as the menu does after
+    // asking for the date.
+    void exportReport(const QDate& slaughterDate);
 
 private:
     void runModule(const std::function<void()>& call);

@@ -19,6 +19,7 @@ constexpr EntryPoint kEntryPoints[] = {
     {module_library::kExFRAnteMortemV3, true},
     {module_library::kExFPreviewAnteMortemV3, false},
     {module_library::kLibExit, true},
+    {module_library::kExFRAnteMortemV3Exportar, false},
 };
 
 } // namespace
@@ -44,6 +45,8 @@ ModuleLibrary::ModuleLibrary(const QString& folder)
     libExit_ = reinterpret_cast<LibExitProc>(library_.resolve(module_library::kLibExit));
     exFPreviewAnteMortemV3_ =
         reinterpret_cast<ExFPreviewAnteMortemV3Proc>(library_.resolve(module_library::kExFPreviewAnteMortemV3));
+    exFRAnteMortemV3Exportar_ =
+        reinterpret_cast<ExFRAnteMortemV3ExportarProc>(library_.resolve(module_library::kExFRAnteMortemV3Exportar));
 }
 
 ModuleLibrary::~ModuleLibrary()
@@ -68,6 +71,15 @@ void ModuleLibrary::showPreview(const QDate& dataAbate, qint64 company)
     if (!exFPreviewAnteMortemV3_)
         throw Exception(QStringLiteral("The module library %1 has no preview.").arg(fileName()));
     exFPreviewAnteMortemV3_(nullptr, TDateTime::fromDate(dataAbate).days(), static_cast<int>(company));
+}
+
+void ModuleLibrary::exportReport(qint64 company, const QDate& slaughterDate, int order)
+{
+    if (!exFRAnteMortemV3Exportar_)
+        throw StartupError(QStringLiteral("The module library %1 does not export %2.")
+                               .arg(fileName(), QString::fromLatin1(module_library::kExFRAnteMortemV3Exportar)),
+                           ExitFailure);
+    exFRAnteMortemV3Exportar_(nullptr, static_cast<double>(company), TDateTime::fromDate(slaughterDate).days(), order);
 }
 
 void ModuleLibrary::exit()

@@ -27,6 +27,9 @@ public:
     // preview window. Only when the module exports it.
     bool canPreview() const { return exFPreviewAnteMortemV3_ != nullptr; }
     void showPreview(const QDate& dataAbate, qint64 company);
+    // Whether the library offers the export dialog of the report's rows.
+    bool canExport() const { return exFRAnteMortemV3Exportar_ != nullptr; }
+    void exportReport(qint64 company, const QDate& slaughterDate, int order);
     void exit();
 
 private:
@@ -35,6 +38,7 @@ private:
     ExFRAnteMortemV3Proc exFRAnteMortemV3_ = nullptr;
     ExFPreviewAnteMortemV3Proc exFPreviewAnteMortemV3_ = nullptr;
     LibExitProc libExit_ = nullptr;
+    ExFRAnteMortemV3ExportarProc exFRAnteMortemV3Exportar_ = nullptr; // optional
     bool exited_ = false;
 };
 

@@ -1,13 +1,14 @@
 // zariz-host --db DIR [--company N] [--language 1|2|3] [--report modal|modeless]
-//            [--preview YYYY-MM-DD]
+//            [--export YYYY-MM-DD] [--preview YYYY-MM-DD]
 //
 // The desktop host of the ante-mortem module: opens the host database folder,
 // selects a company for its session, leaves its connection parameters for the
 // module, loads the module library from its own folder, hands the connection
-// over and offers the report from its menu, or opens it at once with
-// --report (or previews the notice of a date with --preview). At quit it
-// ends the module before unloading it. A start-up failure is one line on
-// standard error and a non-zero exit code.
+// over and offers the report, the export of its rows and the preview of its
+// notice from its menu, or opens one at once with --report, --export or
+// --preview. At quit it ends the module
+// before unloading it. A start-up failure is one line on standard error and
+// a non-zero exit code.
 #include <QApplication>
 #include <QScopeGuard>
 #include <QTextStream>
@@ -64,6 +65,10 @@ int run(int argc, char** argv)
     if (options.preview) {
         const QDate date = *options.preview;
         QTimer::singleShot(0, &window, [&window, date, company] { window.showPreview(date, company); });
+    }
+    if (options.exportDate) {
+        const QDate date = *options.exportDate;
+        QTimer::singleShot(0, &window, [&window, date] { window.exportReport(date); });
     }
     return app.exec();
 }

@@ -4,6 +4,7 @@
 #include "ModuleExports.h"
 #include "ModuleLifecycle.h"
 #include "ReportWindowLauncher.h"
+#include "reports/AnteMortemExport.h"
 #include "reports/MaskedDateEdit.h"
 #include "reports/TF_RAnteMortemV3.h"
 #include "reports/WholeNumberEdit.h"
@@ -39,6 +40,12 @@ Q_DECL_EXPORT void Ex_F_PreviewAnteMortemV3(void* /*hostValue1*/, double DataAba
     });
 }
 
+Q_DECL_EXPORT void Ex_F_RAnteMortemV3Exportar(void* /*hostValue1*/, double Empresa, double DataAbate, int Ordenacao)
+{
+    module::ModuleLifecycle::ensureStarted();
+    antemortem::exportarAnteMortem(Empresa, TDateTime(DataAbate).date(), Ordenacao);
+}
+
 Q_DECL_EXPORT void LibExit()
 {
     module::ModuleLifecycle::exit();
@@ -51,3 +58,4 @@ static_assert(std::is_same_v<decltype(&DBSync), DBSyncProc>);
 static_assert(std::is_same_v<decltype(&Ex_F_RAnteMortemV3), ExFRAnteMortemV3Proc>);
 static_assert(std::is_same_v<decltype(&Ex_F_PreviewAnteMortemV3), ExFPreviewAnteMortemV3Proc>);
 static_assert(std::is_same_v<decltype(&LibExit), LibExitProc>);
+static_assert(std::is_same_v<decltype(&Ex_F_RAnteMortemV3Exportar), ExFRAnteMortemV3ExportarProc>);
