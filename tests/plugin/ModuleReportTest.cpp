@@ -172,16 +172,18 @@ TEST_F(ReportExportTest, PreviewShowsTheNoticeOfTheDateAndCompanyAndWritesNoFile
     QFile::remove(opened);
 
     QString status;
-    ModalWatch watch(QStringLiteral("F_Preview"), [&](QWidget& window) {
-        auto* line = window.findChild<QLabel*>(QStringLiteral("L_Status"));
-        ASSERT_NE(line, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return line->text().startsWith(QStringLiteral("Página 1 de")); }))
-            << line->text().toStdString();
-        status = line->text();
-    });
-    preview(kHostValue1, demoDate, 0);
-    EXPECT_EQ(watch.shown, 1);
-    EXPECT_TRUE(watch.messages.isEmpty()) << watch.messages.join('\n').toStdString();
+    {
+        ModalWatch watch(QStringLiteral("F_Preview"), [&](QWidget& window) {
+            auto* line = window.findChild<QLabel*>(QStringLiteral("L_Status"));
+            ASSERT_NE(line, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return line->text().startsWith(QStringLiteral("Página 1 de")); }))
+                << line->text().toStdString();
+            status = line->text();
+        });
+        preview(kHostValue1, demoDate, 0);
+        EXPECT_EQ(watch.shown, 1);
+        EXPECT_TRUE(watch.messages.isEmpty()) << watch.messages.join('\n').toStdString();
+    }
     const int pages = status.section(QLatin1Char(' '), -1).toInt();
     EXPECT_GE(pages, 3) << "all companies' front pages and the back page";
     EXPECT_FALSE(QFile::exists(opened)) << "nothing goes to the opener";
