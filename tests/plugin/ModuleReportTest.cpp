@@ -187,7 +187,8 @@ TEST_F(ReportExportTest, PreviewShowsTheNoticeOfTheDateAndCompanyAndWritesNoFile
     const int pages = status.section(QLatin1Char(' '), -1).toInt();
     EXPECT_GE(pages, 3) << "all companies' front pages and the back page";
     EXPECT_FALSE(QFile::exists(opened)) << "nothing goes to the opener";
-    EXPECT_TRUE(reportWindows().isEmpty());
+    EXPECT_EQ(LoadedModule::applicationWindow()->findChild<QWidget*>(QStringLiteral("F_Preview")), nullptr)
+        << "the preview window is released";
 
     // A day without lots: the report's own warning and no window.
     ModalWatch empty(QStringLiteral("F_Preview"));
