@@ -18,6 +18,12 @@ bool isInteger(const QVariant& v)
            || t == QMetaType::Short || t == QMetaType::UShort;
 }
 
+// The text a QString variant holds, without a conversion.
+const QString& textOf(const QVariant& v)
+{
+    return *static_cast<const QString*>(v.constData());
+}
+
 // The value as quoted in an error, cut short when long.
 QString quoted(const QVariant& v)
 {
@@ -73,6 +79,8 @@ JsonScalar toText(const QVariant& v)
         refuse(v, "um texto (valor binário)");
     if (v.typeId() == QMetaType::Bool)
         return JsonScalar(v.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+    if (v.typeId() == QMetaType::QString)
+        return JsonScalar(textOf(v));
     return JsonScalar(v.toString());
 }
 
@@ -223,7 +231,7 @@ std::optional<JsonScalar> convertField(const QVariant& value, TJSONTipoCampo typ
 {
     if (value.isNull() || !value.isValid())
         return std::nullopt;
-    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
+    if (value.typeId() == QMetaType::QString && textOf(value).isEmpty())
         return std::nullopt;
     switch (type) {
     case TJSONTipoCampo::tpString: return toText(value);
