@@ -1,5 +1,5 @@
 // antemortem: the report module's command line: demo data, report rows, and
-// the ante-mortem PDFs without the desktop.
+// the ante-mortem PDFs and the rows as a workbook without the desktop.
 #include <QGuiApplication>
 #include <QMap>
 #include <functional>
@@ -8,6 +8,7 @@
 #include "BoletoJsonCommand.h"
 #include "CommandLine.h"
 #include "DemoDbCommand.h"
+#include "ExportCommand.h"
 #include "ReportCommand.h"
 #include "RowsCommand.h"
 
@@ -20,6 +21,7 @@ const char* kUsage =
     "  rows --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
     "  report --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
     "         [--hide-travel-time] [--front FILE] [--back FILE] [--out FILE]\n"
+    "  export --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence] --xlsx FILE\n"
     "  bindings [--json]\n"
     "  boleto-json --db DIR --sql FILE [--list Titulo|Impressao|Cedente|Conta|Convenio]\n"
     "              [--settings FILE]\n";
@@ -42,6 +44,7 @@ int main(int argc, char** argv)
         {QStringLiteral("demo-db"), cli::runDemoDb},
         {QStringLiteral("rows"), cli::runRows},
         {QStringLiteral("report"), cli::runReport},
+        {QStringLiteral("export"), cli::runExport},
         {QStringLiteral("bindings"), cli::runBindings},
         {QStringLiteral("boleto-json"), cli::runBoletoJson},
     };
