@@ -13,6 +13,7 @@
 #include "lookup/TF_PesquisaGlobal2.h"
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "platform/Application.h"
+#include "services/json/DeDadosParaJSON.h"
 
 namespace module {
 
@@ -64,6 +65,8 @@ void ModuleLifecycle::ensureStarted()
     if (state() == State::Ended)
         throw Exception(QStringLiteral("The ante-mortem module was ended by LibExit; load it again to use it."));
     requireHostApplication();
+    // The dataset-to-JSON mappings live until the module's code is unloaded.
+    services::json::DeDadosParaJSON::load();
 
     QWidget* owner = platform::Application::instance().ownerWidget();
     auto shared = std::make_unique<SharedObjectTable>(moduleSharedObjects());
