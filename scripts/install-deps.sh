@@ -11,6 +11,7 @@ packages=(
   xdg-utils pkexec
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth x11-apps imagemagick time
+  python3-openpyxl
   fonts-liberation2 fonts-dejavu-core
 )
 missing=()

@@ -14,6 +14,7 @@
 #include "datalayer/Exceptions.h"
 #include "i18n/LanguageLink.h"
 #include "platform/Application.h"
+#include "workbook/Workbook.h"
 
 namespace {
 

@@ -23,6 +23,10 @@
 //
 // Texts are retranslated in retranslateUi(); a descendant overrides it,
 // calls the base's first and sets its own caption and texts there.
+//
+// The export operations (exportar_excel, exportar_excel2, exportar_pdf,
+// exportar_relatorio) hand any query or report to a file; they are defined in
+// TF_Print_Form5_Exportar.cpp.
 #include <QDialog>
 #include <QPointer>
 #include <memory>
@@ -34,6 +38,13 @@ class LanguageLink;
 class QPrintDialog;
 class QPrinter;
 class TQuery;
+
+namespace reportengine {
+class Report;
+}
+namespace workbook {
+class Workbook;
+}
 
 class TF_Print_Form5 : public QDialog {
     Q_OBJECT
@@ -72,6 +83,25 @@ public:
     virtual void ToolButton6Click(QObject* Sender);
     virtual void B_ConfiguraClick(QObject* Sender);
 
+    // The workbook exportar_excel2 fills; it keeps its sheets until the form
+    // is destroyed, so each export appends one more empty sheet to it.
+    workbook::Workbook& XLS();
+
+    // The query's fields as spreadsheet columns, through the spreadsheet
+    // application component: asks before replacing an existing file, shows
+    // the wait cursor while it works and "Relatório exportado com sucesso"
+    // at the end. Its failures go to the caller.
+    void exportar_excel(TQuery* Q_Registro, const QString& caminho, int NumeroTotalColunas);
+    // The query as an .xlsx file written directly (an existing file is
+    // replaced), then offers to open it; any failure shows one message and
+    // ends there.
+    void exportar_excel2(TQuery* Q_Registro, const QString& caminho);
+    // The report through its PDF device into `caminho`, asking before
+    // replacing an existing file.
+    void exportar_pdf(reportengine::Report* ppRelatorio, const QString& caminho);
+    // Shows the export dialog modally for the query and the report.
+    void exportar_relatorio(TQuery* Q_Registro, reportengine::Report* ppRelatorio, int NumeroTotalColunas);
+
     // True while a guarded report handler runs.
     bool ReportRunning() const { return BotaoClicado; }
 
@@ -89,10 +119,15 @@ private:
     void ExecutaVisualiza(QObject* Sender);
     void ExecutaImprime(QObject* Sender);
     void runGuarded(void (TF_Print_Form5::*handler)(QObject*), QObject* Sender);
+    bool confirmOverwrite(const QString& caminho);
+    void AbrirPlanilha(const QString& FileName);
+    void AbrirPlanilhaExcel(const QString& FileName);
+    void AbrirPlanilhaOpenOffice(const QString& FileName);
 
     bool BotaoClicado = false;
     bool placed_ = false;
     QWidget* clientArea_ = nullptr;
     std::unique_ptr<QPrinter> printer_;
     std::unique_ptr<QPrintDialog> printDialog_; // destroyed before the printer it edits
+    std::unique_ptr<workbook::Workbook> xls_;
 };

@@ -6,7 +6,8 @@ namespace host {
 
 QString HostOptions::usage()
 {
-    return QStringLiteral("usage: zariz-host --db DIR [--company N] [--language 1|2|3] [--report modal|modeless]");
+    return QStringLiteral("usage: zariz-host --db DIR [--company N] [--language 1|2|3] [--report modal|modeless] "
+                          "[--export YYYY-MM-DD]");
 }
 
 HostOptions HostOptions::parse(const QStringList& arguments)
@@ -18,6 +19,9 @@ HostOptions HostOptions::parse(const QStringList& arguments)
                       QStringLiteral("N"), QStringLiteral("1")});
     parser.addOption({QStringLiteral("report"), QStringLiteral("Open the ante-mortem report after start-up."),
                       QStringLiteral("modal|modeless")});
+    parser.addOption({QStringLiteral("export"),
+                      QStringLiteral("Open the export dialog of the ante-mortem rows of that date after start-up."),
+                      QStringLiteral("YYYY-MM-DD")});
     auto fail = [](const QString& message) {
         return StartupError(message + QLatin1Char('\n') + usage(), ExitUsage);
     };
@@ -49,6 +53,12 @@ HostOptions HostOptions::parse(const QStringList& arguments)
             options.report = ReportMode::Modeless;
         else
             throw fail(QStringLiteral("--report must be modal or modeless."));
+    }
+    if (parser.isSet(QStringLiteral("export"))) {
+        const QDate date = QDate::fromString(parser.value(QStringLiteral("export")), Qt::ISODate);
+        if (!date.isValid())
+            throw fail(QStringLiteral("--export must be a date, YYYY-MM-DD."));
+        options.exportDate = date;
     }
     return options;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The host program's command line:
 //   zariz-host --db DIR [--company N] [--language 1|2|3] [--report modal|modeless]
+//              [--export YYYY-MM-DD]
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -32,6 +34,7 @@ struct HostOptions {
     std::optional<qint64> company; // none: the host database's first company
     int language = 1;
     std::optional<ReportMode> report; // opened right after start-up
+    std::optional<QDate> exportDate;  // the export dialog for that date, right after start-up
 
     // Parses the arguments (the program name first); throws StartupError
     // with ExitUsage for bad ones.

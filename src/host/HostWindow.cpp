@@ -2,7 +2,13 @@
 #include "ModuleLibrary.h"
 #include "ui_HostWindow.h"
 
+#include <QDateEdit>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFormLayout>
+#include <QMenu>
 #include <QMessageBox>
+#include <optional>
 
 #include "datalayer/Exceptions.h"
 
@@ -16,10 +22,30 @@ QString languageName(int language)
     return language >= 1 && language <= 3 ? QString::fromUtf8(names[language - 1]) : QString();
 }
 
+// Asks for the slaughter date whose rows are exported.
+std::optional<QDate> askSlaughterDate(QWidget* parent)
+{
+    QDialog dialog(parent);
+    dialog.setWindowTitle(QStringLiteral("Exportar Ante Mortem"));
+    auto* form = new QFormLayout(&dialog);
+    auto* date = new QDateEdit(QDate::currentDate(), &dialog);
+    date->setObjectName(QStringLiteral("edDataAbate"));
+    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    date->setCalendarPopup(true);
+    form->addRow(QStringLiteral("Data de abate:"), date);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return date->date();
+}
+
 } // namespace
 
 HostWindow::HostWindow(ModuleLibrary& module, const SessionSummary& summary, QWidget* parent)
-    : QMainWindow(parent), ui_(std::make_unique<Ui::HostWindow>()), module_(module)
+    : QMainWindow(parent), ui_(std::make_unique<Ui::HostWindow>()), module_(module), company_(summary.company)
 {
     ui_->setupUi(this);
     ui_->lblBaseDeDados->setText(summary.databaseFolder);
@@ -30,6 +56,13 @@ HostWindow::HostWindow(ModuleLibrary& module, const SessionSummary& summary, QWi
     connect(ui_->actionSair, &QAction::triggered, this, &QWidget::close);
     connect(ui_->actionAnteMortem, &QAction::triggered, this, [this] { showReport(true); });
     connect(ui_->actionAnteMortemNaoModal, &QAction::triggered, this, [this] { showReport(false); });
+    QAction* exportar = ui_->menuRelatorios->addAction(QStringLiteral("E&xportar Ante Mortem..."));
+    exportar->setObjectName(QStringLiteral("actionExportarAnteMortem"));
+    exportar->setEnabled(module_.canExport());
+    connect(exportar, &QAction::triggered, this, [this] {
+        if (const std::optional<QDate> date = askSlaughterDate(this))
+            exportReport(*date);
+    });
     ui_->statusBar->showMessage(QStringLiteral("Módulo carregado."));
 }
 
@@ -40,6 +73,17 @@ void HostWindow::showReport(bool modal)
     // Nothing the module throws may cross the event loop.
     try {
         module_.showReport(modal);
+    } catch (const Exception& error) {
+        QMessageBox::critical(this, QStringLiteral("Erro"), error.message());
+    } catch (const std::exception& error) {
+        QMessageBox::critical(this, QStringLiteral("Erro"), QString::fromLocal8Bit(error.what()));
+    }
+}
+
+void HostWindow::exportReport(const QDate& slaughterDate)
+{
+    try {
+        module_.exportReport(company_, slaughterDate, 0);
     } catch (const Exception& error) {
         QMessageBox::critical(this, QStringLiteral("Erro"), error.message());
     } catch (const std::exception& error) {

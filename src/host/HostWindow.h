@@ -1,6 +1,8 @@
 #pragma once
 // The host program's main window: what the session is connected to, and the
-// module's report in the menu (modal, or in a window of its own).
+// module's report in the menu (modal, or in a window of its own), and the
+// export of the report's rows.
+#include <QDate>
 #include <QMainWindow>
 #include <memory>
 
@@ -29,11 +31,16 @@ public:
     // Opens the module's report window, as the menu does; what the module
     // throws is shown in a message box.
     void showReport(bool modal);
+    // Opens the module's export dialog for the ante-mortem rows of the
+    // session's company and that slaughter date, as the menu does after
+    // asking for the date.
+    void exportReport(const QDate& slaughterDate);
 
 private:
 
     std::unique_ptr<Ui::HostWindow> ui_;
     ModuleLibrary& module_;
+    qint64 company_ = 0;
 };
 
 } // namespace host

@@ -3,6 +3,8 @@
 
 #include <QDir>
 
+#include "datalayer/DateTime.h"
+
 namespace host {
 
 namespace {
@@ -16,6 +18,7 @@ constexpr EntryPoint kEntryPoints[] = {
     {module_library::kDBSync, true},
     {module_library::kExFRAnteMortemV3, true},
     {module_library::kLibExit, true},
+    {module_library::kExFRAnteMortemV3Exportar, false},
 };
 
 } // namespace
@@ -39,6 +42,8 @@ ModuleLibrary::ModuleLibrary(const QString& folder)
     dbSync_ = reinterpret_cast<DBSyncProc>(library_.resolve(module_library::kDBSync));
     exFRAnteMortemV3_ = reinterpret_cast<ExFRAnteMortemV3Proc>(library_.resolve(module_library::kExFRAnteMortemV3));
     libExit_ = reinterpret_cast<LibExitProc>(library_.resolve(module_library::kLibExit));
+    exFRAnteMortemV3Exportar_ =
+        reinterpret_cast<ExFRAnteMortemV3ExportarProc>(library_.resolve(module_library::kExFRAnteMortemV3Exportar));
 }
 
 ModuleLibrary::~ModuleLibrary()
@@ -56,6 +61,15 @@ void ModuleLibrary::dbSync(hDBIDb database)
 void ModuleLibrary::showReport(bool modal)
 {
     exFRAnteMortemV3_(nullptr, modal ? 1 : 0);
+}
+
+void ModuleLibrary::exportReport(qint64 company, const QDate& slaughterDate, int order)
+{
+    if (!exFRAnteMortemV3Exportar_)
+        throw StartupError(QStringLiteral("The module library %1 does not export %2.")
+                               .arg(fileName(), QString::fromLatin1(module_library::kExFRAnteMortemV3Exportar)),
+                           ExitFailure);
+    exFRAnteMortemV3Exportar_(nullptr, static_cast<double>(company), TDateTime::fromDate(slaughterDate).days(), order);
 }
 
 void ModuleLibrary::exit()

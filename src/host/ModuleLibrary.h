@@ -2,6 +2,7 @@
 // The module library loaded at run time from the host program's own folder,
 // with its entry points resolved. Destroying it ends the module (LibExit)
 // when that was not done yet, then unloads the library.
+#include <QDate>
 #include <QLibrary>
 #include <QString>
 
@@ -22,6 +23,9 @@ public:
 
     void dbSync(hDBIDb database);
     void showReport(bool modal);
+    // Whether the library offers the export dialog of the report's rows.
+    bool canExport() const { return exFRAnteMortemV3Exportar_ != nullptr; }
+    void exportReport(qint64 company, const QDate& slaughterDate, int order);
     void exit();
 
 private:
@@ -29,6 +33,7 @@ private:
     DBSyncProc dbSync_ = nullptr;
     ExFRAnteMortemV3Proc exFRAnteMortemV3_ = nullptr;
     LibExitProc libExit_ = nullptr;
+    ExFRAnteMortemV3ExportarProc exFRAnteMortemV3Exportar_ = nullptr; // optional
     bool exited_ = false;
 };
 

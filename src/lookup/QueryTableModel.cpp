@@ -97,3 +97,9 @@ TQuery* QueryTableModel::query() const
 {
     return query_;
 }
+
+void QueryTableModel::replaceRows(const std::function<void()>& change)
+{
+    Reset reset(*this);
+    change();
+}

@@ -9,9 +9,11 @@
 #include <QAbstractTableModel>
 #include <QPointer>
 
+#include "forms/QueryGridSource.h"
+
 class TQuery;
 
-class QueryTableModel : public QAbstractTableModel {
+class QueryTableModel : public QAbstractTableModel, public QueryGridSource {
     Q_OBJECT
 public:
     explicit QueryTableModel(TQuery* query, QObject* parent = nullptr);
@@ -23,6 +25,10 @@ public:
 
     void setCurrentRow(int row);
     TQuery* query() const;
+
+    // For the consult windows' title clicks.
+    TQuery* gridQuery() const override { return query(); }
+    void replaceRows(const std::function<void()>& change) override;
 
     class Reset {
     public:

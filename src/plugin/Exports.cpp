@@ -4,6 +4,7 @@
 #include "ModuleExports.h"
 #include "ModuleLifecycle.h"
 #include "ReportWindowLauncher.h"
+#include "reports/AnteMortemExport.h"
 #include "reports/TF_RAnteMortemV3.h"
 
 #include <QtGlobal>
@@ -23,6 +24,12 @@ Q_DECL_EXPORT void Ex_F_RAnteMortemV3(void* /*hostValue1*/, unsigned char Modal)
     module::createAndShowReportWindow(F_RAnteMortemV3, Modal != 0);
 }
 
+Q_DECL_EXPORT void Ex_F_RAnteMortemV3Exportar(void* /*hostValue1*/, double Empresa, double DataAbate, int Ordenacao)
+{
+    module::ModuleLifecycle::ensureStarted();
+    antemortem::exportarAnteMortem(Empresa, TDateTime(DataAbate).date(), Ordenacao);
+}
+
 Q_DECL_EXPORT void LibExit()
 {
     module::ModuleLifecycle::exit();
@@ -34,3 +41,4 @@ Q_DECL_EXPORT void LibExit()
 static_assert(std::is_same_v<decltype(&DBSync), DBSyncProc>);
 static_assert(std::is_same_v<decltype(&Ex_F_RAnteMortemV3), ExFRAnteMortemV3Proc>);
 static_assert(std::is_same_v<decltype(&LibExit), LibExitProc>);
+static_assert(std::is_same_v<decltype(&Ex_F_RAnteMortemV3Exportar), ExFRAnteMortemV3ExportarProc>);

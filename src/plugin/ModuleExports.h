@@ -12,6 +12,9 @@ using DBSyncProc = void (*)(void* hostValue1, hDBIDb hostDatabase, void* hostVal
 using ExFRAnteMortemV3Proc = void (*)(void* hostValue1, unsigned char modal);
 // Frees the module's shared objects before the library is unloaded.
 using LibExitProc = void (*)();
+// Shows the export dialog for the ante-mortem rows of a company (0: all), a
+// slaughter date (days since 1899-12-30) and an order (0 lot, 1 sequence).
+using ExFRAnteMortemV3ExportarProc = void (*)(void* hostValue1, double company, double slaughterDate, int order);
 }
 
 namespace module_library {
@@ -23,5 +26,6 @@ inline constexpr const char* kBaseName = "antemortem_module";
 inline constexpr const char* kDBSync = "DBSync";
 inline constexpr const char* kExFRAnteMortemV3 = "Ex_F_RAnteMortemV3";
 inline constexpr const char* kLibExit = "LibExit";
+inline constexpr const char* kExFRAnteMortemV3Exportar = "Ex_F_RAnteMortemV3Exportar";
 
 } // namespace module_library

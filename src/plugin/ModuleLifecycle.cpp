@@ -14,6 +14,7 @@
 #include "lookup/TF_PesquisaGlobal2.h"
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "platform/Application.h"
+#include "services/json/DeDadosParaJSON.h"
 
 namespace module {
 
@@ -68,6 +69,8 @@ void ModuleLifecycle::ensureStarted()
     // Plain message boxes (before DBSync, or while the exception dialog is
     // busy) hide passwords as the dialog does.
     platform::Application::instance().setPlainTextFilter([](const QString& text) { return errors::redactSecrets(text); });
+    // The dataset-to-JSON mappings live until the module's code is unloaded.
+    services::json::DeDadosParaJSON::load();
 
     QWidget* owner = platform::Application::instance().ownerWidget();
     auto shared = std::make_unique<SharedObjectTable>(moduleSharedObjects());

@@ -4,7 +4,9 @@
 // Start (the first export called after a load runs it, once): checks that the
 // process has the host's QApplication and that the call comes from its
 // thread, creates the shared objects in order, each owned by the module's
-// application object, and sets the module's short date format.
+// application object, and sets the module's short date format. The
+// dataset-to-JSON mappings are built here too; they are freed when the
+// module's code is unloaded.
 //
 // End (LibExit): frees the shared objects in creation order. Windows shown
 // modelessly stay with the application object until the library is unloaded.

@@ -1,11 +1,14 @@
 // antemortem: the report module's command line: demo data, report rows, and
-// the ante-mortem PDFs without the desktop.
+// the ante-mortem PDFs and the rows as a workbook without the desktop.
 #include <QGuiApplication>
 #include <QMap>
 #include <functional>
 
+#include "BindingsCommand.h"
+#include "BoletoJsonCommand.h"
 #include "CommandLine.h"
 #include "DemoDbCommand.h"
+#include "ExportCommand.h"
 #include "ReportCommand.h"
 #include "RowsCommand.h"
 
@@ -17,7 +20,11 @@ const char* kUsage =
     "          [--inconsistencies N] [--force]\n"
     "  rows --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
     "  report --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
-    "         [--hide-travel-time] [--front FILE] [--back FILE] [--out FILE]\n";
+    "         [--hide-travel-time] [--front FILE] [--back FILE] [--out FILE]\n"
+    "  export --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence] --xlsx FILE\n"
+    "  bindings [--json]\n"
+    "  boleto-json --db DIR --sql FILE [--list Titulo|Impressao|Cedente|Conta|Convenio]\n"
+    "              [--settings FILE]\n";
 }
 
 int main(int argc, char** argv)
@@ -37,6 +44,9 @@ int main(int argc, char** argv)
         {QStringLiteral("demo-db"), cli::runDemoDb},
         {QStringLiteral("rows"), cli::runRows},
         {QStringLiteral("report"), cli::runReport},
+        {QStringLiteral("export"), cli::runExport},
+        {QStringLiteral("bindings"), cli::runBindings},
+        {QStringLiteral("boleto-json"), cli::runBoletoJson},
     };
     const auto it = commands.constFind(command);
     if (it == commands.constEnd()) {

@@ -1,0 +1,65 @@
+// The direct workbook export of the ante-mortem rows: the query opened once
+// (not timed), then each iteration fills a new workbook from it and saves
+// the .xlsx file, as the export dialog and `antemortem export` do.
+//   ExportWorkbook/N   N lots of one slaughter day, 24 columns each.
+// Counters: rows and cells written, query_MB the peak resident memory once
+// the query's rows are held, peak_MB the process's peak after the exports
+// (query included), file_MB the workbook's size. Run one size alone
+// (--benchmark_filter=ExportWorkbook/100000) for its own peak.
+#include <QDir>
+#include <QFileInfo>
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include "DemoDatabases.h"
+#include "PeakMemory.h"
+#include "datalayer/Exceptions.h"
+#include "datalayer/Query.h"
+#include "forms/export/QueryWorkbook.h"
+#include "reports/query/AnteMortemQuery.h"
+#include "workbook/Workbook.h"
+
+namespace {
+
+double megabytes(qint64 bytes)
+{
+    return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
+void ExportWorkbook(benchmark::State& state)
+{
+    try {
+        const QString dataDir = QStringLiteral(ANTEMORTEM_BENCH_DATA_DIR);
+        const bench::HostConnection host(bench::demoDatabase(dataDir, static_cast<int>(state.range(0))));
+        TQuery relatorio;
+        relatorio.SetDatabaseName(QStringLiteral("Data_Base"));
+        AnteMortemQuery::open(relatorio, {0, bench::kSlaughterDate, 0});
+        state.counters["query_MB"] = megabytes(bench::peakResidentBytes());
+        QTemporaryDir out(QDir(dataDir).filePath(QStringLiteral("export-XXXXXX")));
+        const QString path = out.filePath(QStringLiteral("antemortem.xlsx"));
+        for (auto _ : state) {
+            workbook::Workbook book;
+            formsexport::exportQuery(relatorio, book, path);
+        }
+        state.counters["rows"] = relatorio.RecordCount();
+        state.counters["cells"] = static_cast<double>(relatorio.RecordCount()) * relatorio.FieldCount();
+        state.counters["peak_MB"] = megabytes(bench::peakResidentBytes());
+        state.counters["file_MB"] = megabytes(QFileInfo(path).size());
+    } catch (const Exception& e) {
+        state.SkipWithError(e.message().toLocal8Bit().constData());
+    }
+}
+
+BENCHMARK(ExportWorkbook)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

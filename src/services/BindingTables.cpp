@@ -1,0 +1,76 @@
+#include "BindingTables.h"
+
+namespace services {
+
+BuiltinType builtinTypeNamed(QStringView name)
+{
+    struct Entry {
+        QStringView name;
+        BuiltinType type;
+    };
+    static constexpr Entry kBuiltins[] = {
+        {u"string", BuiltinType::String},         {u"WideString", BuiltinType::WideString},
+        {u"Integer", BuiltinType::Integer},       {u"Int64", BuiltinType::Int64},
+        {u"Double", BuiltinType::Double},         {u"SmallInt", BuiltinType::SmallInt},
+        {u"Byte", BuiltinType::Byte},             {u"Boolean", BuiltinType::Boolean},
+        {u"TXSDecimal", BuiltinType::Decimal},    {u"TXSDateTime", BuiltinType::DateTime},
+        {u"Variant", BuiltinType::Variant},       {u"XMLDocument", BuiltinType::XmlDocument},
+    };
+    for (const Entry& e : kBuiltins)
+        if (e.name == name)
+            return e.type;
+    return BuiltinType::None;
+}
+
+const BindingParam* BindingOperation::param(QStringView wanted) const
+{
+    for (const BindingParam& p : params)
+        if (p.name == wanted)
+            return &p;
+    return nullptr;
+}
+
+const BindingOperation* BindingInterface::operation(QStringView wanted) const
+{
+    for (const BindingOperation& op : operations)
+        if (op.name == wanted)
+            return &op;
+    return nullptr;
+}
+
+QString BindingProperty::externalName() const
+{
+    if (itemName.isEmpty())
+        return {};
+    return QStringLiteral("[ArrayItemName=\"%1\"]").arg(itemName);
+}
+
+const BindingProperty* BindingType::property(QStringView wanted) const
+{
+    const int i = propertyIndex(wanted);
+    return i < 0 ? nullptr : &properties()[size_t(i)];
+}
+
+int BindingType::propertyIndex(QStringView wanted) const
+{
+    const auto& props = properties();
+    for (size_t i = 0; i < props.size(); ++i)
+        if (props[i].name == wanted)
+            return int(i);
+    return -1;
+}
+
+int BindingType::memberOrdinal(QStringView member) const
+{
+    for (qsizetype i = 0; i < members.size(); ++i)
+        if (members[i] == member)
+            return int(i);
+    return -1;
+}
+
+const BindingType* BindingUnit::type(QStringView wanted) const
+{
+    return typesByName.value(wanted.toString(), nullptr);
+}
+
+} // namespace services

@@ -1,0 +1,445 @@
+#include "DataContract.h"
+
+#include <QRegularExpression>
+#include <QTimeZone>
+#include <limits>
+
+namespace services {
+
+namespace {
+
+[[noreturn]] void fail(const QString& message)
+{
+    throw DataContractError(message.toStdString());
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- XsDecimal
+
+XsDecimal::XsDecimal(const QString& text)
+    : text_(text)
+{
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
+    if (!decimal.match(text).hasMatch())
+        fail(QStringLiteral("'%1' is not a decimal number").arg(text));
+}
+
+// ---------------------------------------------------------------- XsDateTime
+
+XsDateTime::XsDateTime(const QDateTime& value)
+    : value_(value)
+{
+    if (!value.isValid())
+        fail(QStringLiteral("invalid date and time"));
+    if (value.timeSpec() == Qt::LocalTime)
+        fail(QStringLiteral("a date and time needs its time zone"));
+}
+
+XsDateTime XsDateTime::fromXml(const QString& text)
+{
+    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        fail(QStringLiteral("'%1' is not an xs:dateTime").arg(text));
+    if (parsed.timeSpec() == Qt::LocalTime)
+        fail(QStringLiteral("'%1' has no time zone").arg(text));
+    return XsDateTime(parsed);
+}
+
+QString XsDateTime::toXml() const
+{
+    return value_.toString(Qt::ISODateWithMs);
+}
+
+// ---------------------------------------------------------------- DataContract
+
+// What a property holds, from its table type.
+enum class DataContract::Shape {
+    Text,
+    Integer,
+    Double,
+    Boolean,
+    Decimal,
+    DateTime,
+    Enum,
+    Variant,
+    XmlDocument,
+    Contract,
+    TextArray,
+    IntegerArray,
+    EnumArray,
+    VariantArray,
+    Bytes,
+    ContractArray,
+};
+
+DataContract::DataContract(const BindingType& type)
+    : type_(&type)
+{
+    if (!type.isContract())
+        fail(QStringLiteral("%1 is not a data contract").arg(type.name));
+    values_.resize(type.properties().size());
+    specified_.resize(type.properties().size(), false);
+}
+
+DataContract::~DataContract()
+{
+    // Items of arrays of contracts first, each in turn, in declaration order...
+    for (Value& v : values_) {
+        if (auto* items = std::get_if<Items>(&v)) {
+            for (auto& item : *items)
+                item.reset();
+            items->clear();
+        }
+    }
+    // ...then the contract-valued properties in declaration order.
+    for (Value& v : values_)
+        if (auto* child = std::get_if<std::unique_ptr<DataContract>>(&v))
+            child->reset();
+    if (onFree_)
+        onFree_();
+}
+
+int DataContract::indexOf(QStringView property) const
+{
+    const int i = type_->propertyIndex(property);
+    if (i < 0)
+        fail(QStringLiteral("%1 has no property %2").arg(type_->name, property));
+    return i;
+}
+
+const BindingProperty& DataContract::propertyAt(int index) const
+{
+    return type_->properties()[size_t(index)];
+}
+
+DataContract::Shape DataContract::shapeOf(const BindingProperty& p) const
+{
+    auto builtinShape = [](BuiltinType b, Shape fallback) {
+        switch (b) {
+        case BuiltinType::String:
+        case BuiltinType::WideString: return Shape::Text;
+        case BuiltinType::Integer:
+        case BuiltinType::Int64:
+        case BuiltinType::SmallInt:
+        case BuiltinType::Byte: return Shape::Integer;
+        case BuiltinType::Double: return Shape::Double;
+        case BuiltinType::Boolean: return Shape::Boolean;
+        case BuiltinType::Decimal: return Shape::Decimal;
+        case BuiltinType::DateTime: return Shape::DateTime;
+        case BuiltinType::Variant: return Shape::Variant;
+        case BuiltinType::XmlDocument: return Shape::XmlDocument;
+        case BuiltinType::None: break;
+        }
+        return fallback;
+    };
+    if (!p.type)
+        return builtinShape(p.builtin, Shape::Text);
+    switch (p.type->kind) {
+    case TypeKind::Class:
+    case TypeKind::Element: return Shape::Contract;
+    case TypeKind::Enum: return Shape::Enum;
+    case TypeKind::Alias: return builtinShape(p.type->itemBuiltin, Shape::Text);
+    case TypeKind::Array: break;
+    }
+    const BindingType& array = *p.type;
+    if (array.itemType) {
+        if (array.itemType->isContract())
+            return Shape::ContractArray;
+        if (array.itemType->kind == TypeKind::Enum)
+            return Shape::EnumArray;
+        return Shape::TextArray; // an array of a text alias
+    }
+    switch (array.itemBuiltin) {
+    case BuiltinType::Byte: return Shape::Bytes;
+    case BuiltinType::Integer:
+    case BuiltinType::Int64:
+    case BuiltinType::SmallInt: return Shape::IntegerArray;
+    case BuiltinType::Variant: return Shape::VariantArray;
+    default: break;
+    }
+    return Shape::TextArray;
+}
+
+int DataContract::expect(QStringView property, Shape shape) const
+{
+    const int i = indexOf(property);
+    if (shapeOf(propertyAt(i)) != shape)
+        fail(QStringLiteral("%1.%2 is of type %3").arg(type_->name, property, propertyAt(i).typeName));
+    return i;
+}
+
+void DataContract::store(int index, Value value)
+{
+    values_[size_t(index)] = std::move(value);
+    if (propertyAt(index).optional())
+        specified_[size_t(index)] = true;
+}
+
+template <typename T>
+const T* DataContract::valueAs(QStringView property, Shape shape) const
+{
+    return std::get_if<T>(&values_[size_t(expect(property, shape))]);
+}
+
+void DataContract::setText(QStringView property, const QString& value)
+{
+    store(expect(property, Shape::Text), value);
+}
+
+void DataContract::setInteger(QStringView property, qint64 value)
+{
+    const int i = expect(property, Shape::Integer);
+    qint64 low = std::numeric_limits<qint32>::min();
+    qint64 high = std::numeric_limits<qint32>::max();
+    switch (propertyAt(i).builtin) {
+    case BuiltinType::Int64:
+        low = std::numeric_limits<qint64>::min();
+        high = std::numeric_limits<qint64>::max();
+        break;
+    case BuiltinType::SmallInt:
+        low = std::numeric_limits<qint16>::min();
+        high = std::numeric_limits<qint16>::max();
+        break;
+    case BuiltinType::Byte:
+        low = 0;
+        high = 255;
+        break;
+    default: break;
+    }
+    if (value < low || value > high)
+        fail(QStringLiteral("%1 is out of range for %2.%3 (%4)")
+                 .arg(value).arg(type_->name, property, propertyAt(i).typeName));
+    store(i, value);
+}
+
+void DataContract::setDouble(QStringView property, double value)
+{
+    store(expect(property, Shape::Double), value);
+}
+
+void DataContract::setBoolean(QStringView property, bool value)
+{
+    store(expect(property, Shape::Boolean), value);
+}
+
+void DataContract::setDecimal(QStringView property, const XsDecimal& value)
+{
+    store(expect(property, Shape::Decimal), value);
+}
+
+void DataContract::setDateTime(QStringView property, const XsDateTime& value)
+{
+    store(expect(property, Shape::DateTime), value);
+}
+
+void DataContract::setEnum(QStringView property, QStringView member)
+{
+    const int i = expect(property, Shape::Enum);
+    const int ordinal = propertyAt(i).type->memberOrdinal(member);
+    if (ordinal < 0)
+        fail(QStringLiteral("%1 is not a member of %2").arg(member, propertyAt(i).typeName));
+    store(i, EnumOrdinal{ordinal});
+}
+
+void DataContract::setVariant(QStringView property, const QVariant& value)
+{
+    store(expect(property, Shape::Variant), value);
+}
+
+void DataContract::setXmlDocument(QStringView property, const QString& xml)
+{
+    store(expect(property, Shape::XmlDocument), XmlText{xml});
+}
+
+void DataContract::setContract(QStringView property, std::unique_ptr<DataContract> value)
+{
+    const int i = expect(property, Shape::Contract);
+    if (value && &value->type().contractClass() != &propertyAt(i).type->contractClass())
+        fail(QStringLiteral("%1.%2 takes a %3, not a %4")
+                 .arg(type_->name, property, propertyAt(i).typeName, value->type().name));
+    store(i, std::move(value));
+}
+
+void DataContract::setTextArray(QStringView property, const QStringList& value)
+{
+    store(expect(property, Shape::TextArray), value);
+}
+
+void DataContract::setIntegerArray(QStringView property, const QList<qint64>& value)
+{
+    store(expect(property, Shape::IntegerArray), value);
+}
+
+void DataContract::setEnumArray(QStringView property, const QStringList& members)
+{
+    const int i = expect(property, Shape::EnumArray);
+    const BindingType& enumeration = *propertyAt(i).type->itemType;
+    EnumOrdinals ordinals;
+    for (const QString& m : members) {
+        const int ordinal = enumeration.memberOrdinal(m);
+        if (ordinal < 0)
+            fail(QStringLiteral("%1 is not a member of %2").arg(m, enumeration.name));
+        ordinals.values.append(ordinal);
+    }
+    store(i, std::move(ordinals));
+}
+
+void DataContract::setVariantArray(QStringView property, const QVariantList& value)
+{
+    store(expect(property, Shape::VariantArray), value);
+}
+
+void DataContract::setBytes(QStringView property, const QByteArray& value)
+{
+    store(expect(property, Shape::Bytes), value);
+}
+
+void DataContract::setItems(QStringView property, Items items)
+{
+    const int i = expect(property, Shape::ContractArray);
+    const BindingType& itemClass = propertyAt(i).type->itemType->contractClass();
+    for (const auto& item : items)
+        if (!item || &item->type().contractClass() != &itemClass)
+            fail(QStringLiteral("%1.%2 holds items of %3 only").arg(type_->name, property, itemClass.name));
+    store(i, std::move(items));
+}
+
+void DataContract::appendItem(QStringView property, std::unique_ptr<DataContract> item)
+{
+    const int i = expect(property, Shape::ContractArray);
+    const BindingType& itemClass = propertyAt(i).type->itemType->contractClass();
+    if (!item || &item->type().contractClass() != &itemClass)
+        fail(QStringLiteral("%1.%2 holds items of %3 only").arg(type_->name, property, itemClass.name));
+    Value& v = values_[size_t(i)];
+    if (!std::holds_alternative<Items>(v))
+        v = Items{};
+    std::get<Items>(v).push_back(std::move(item));
+    if (propertyAt(i).optional())
+        specified_[size_t(i)] = true;
+}
+
+QString DataContract::text(QStringView property) const
+{
+    const QString* v = valueAs<QString>(property, Shape::Text);
+    return v ? *v : QString();
+}
+
+qint64 DataContract::integer(QStringView property) const
+{
+    const qint64* v = valueAs<qint64>(property, Shape::Integer);
+    return v ? *v : 0;
+}
+
+double DataContract::number(QStringView property) const
+{
+    const double* v = valueAs<double>(property, Shape::Double);
+    return v ? *v : 0.0;
+}
+
+bool DataContract::boolean(QStringView property) const
+{
+    const bool* v = valueAs<bool>(property, Shape::Boolean);
+    return v && *v;
+}
+
+const XsDecimal* DataContract::decimal(QStringView property) const
+{
+    return valueAs<XsDecimal>(property, Shape::Decimal);
+}
+
+const XsDateTime* DataContract::dateTime(QStringView property) const
+{
+    return valueAs<XsDateTime>(property, Shape::DateTime);
+}
+
+QString DataContract::enumMember(QStringView property) const
+{
+    const int ordinal = enumOrdinal(property);
+    return ordinal < 0 ? QString() : propertyAt(indexOf(property)).type->members[ordinal];
+}
+
+int DataContract::enumOrdinal(QStringView property) const
+{
+    const EnumOrdinal* v = valueAs<EnumOrdinal>(property, Shape::Enum);
+    return v ? v->value : -1;
+}
+
+QVariant DataContract::variant(QStringView property) const
+{
+    const QVariant* v = valueAs<QVariant>(property, Shape::Variant);
+    return v ? *v : QVariant();
+}
+
+QString DataContract::xmlDocument(QStringView property) const
+{
+    const XmlText* v = valueAs<XmlText>(property, Shape::XmlDocument);
+    return v ? v->value : QString();
+}
+
+DataContract* DataContract::contract(QStringView property) const
+{
+    const auto* v = valueAs<std::unique_ptr<DataContract>>(property, Shape::Contract);
+    return v ? v->get() : nullptr;
+}
+
+QStringList DataContract::textArray(QStringView property) const
+{
+    const QStringList* v = valueAs<QStringList>(property, Shape::TextArray);
+    return v ? *v : QStringList();
+}
+
+QList<qint64> DataContract::integerArray(QStringView property) const
+{
+    const QList<qint64>* v = valueAs<QList<qint64>>(property, Shape::IntegerArray);
+    return v ? *v : QList<qint64>();
+}
+
+QStringList DataContract::enumArray(QStringView property) const
+{
+    const EnumOrdinals* v = valueAs<EnumOrdinals>(property, Shape::EnumArray);
+    QStringList members;
+    if (v) {
+        const BindingType& enumeration = *propertyAt(indexOf(property)).type->itemType;
+        for (int ordinal : v->values)
+            members.append(enumeration.members[ordinal]);
+    }
+    return members;
+}
+
+QVariantList DataContract::variantArray(QStringView property) const
+{
+    const QVariantList* v = valueAs<QVariantList>(property, Shape::VariantArray);
+    return v ? *v : QVariantList();
+}
+
+QByteArray DataContract::bytes(QStringView property) const
+{
+    const QByteArray* v = valueAs<QByteArray>(property, Shape::Bytes);
+    return v ? *v : QByteArray();
+}
+
+const DataContract::Items& DataContract::items(QStringView property) const
+{
+    static const Items none;
+    const Items* v = valueAs<Items>(property, Shape::ContractArray);
+    return v ? *v : none;
+}
+
+bool DataContract::hasValue(QStringView property) const
+{
+    return !std::holds_alternative<std::monostate>(values_[size_t(indexOf(property))]);
+}
+
+bool DataContract::isSpecified(QStringView property) const
+{
+    return specified_[size_t(indexOf(property))];
+}
+
+bool DataContract::isStored(QStringView property) const
+{
+    const int i = indexOf(property);
+    return !propertyAt(i).optional() || specified_[size_t(i)];
+}
+
+} // namespace services

@@ -1,0 +1,154 @@
+#pragma once
+// One data-contract object for every complex type of the binding tables: the
+// values of its properties by name, typed as the table declares them, with
+// the specified flags of the optional ones.
+//
+// Any assignment to an optional property sets its specified flag, which is
+// never cleared (an empty text still counts as set); a property is written
+// into a message when it is not optional or its flag is set (isStored).
+//
+// A contract owns the contracts placed into it: a child passes in by
+// unique_ptr, so it can never sit in two contracts. Freeing a contract frees
+// first every item of every array-of-contracts property (in declaration
+// order, each item in turn), then every contract-valued property in
+// declaration order, then the contract itself.
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <functional>
+#include <memory>
+#include <stdexcept>
+#include <variant>
+#include <vector>
+
+#include "BindingTables.h"
+
+namespace services {
+
+// A value that does not fit the property it is meant for, or a name the type lacks.
+class DataContractError : public std::invalid_argument {
+public:
+    using std::invalid_argument::invalid_argument;
+};
+
+// An xs:decimal kept as its exact text, never as a binary float.
+class XsDecimal {
+public:
+    // Throws DataContractError unless text is a decimal ("-12.50", "3", ".5").
+    explicit XsDecimal(const QString& text);
+    const QString& text() const { return text_; }
+    bool operator==(const XsDecimal&) const = default;
+
+private:
+    QString text_;
+};
+
+// An xs:dateTime with its time zone (UTC or an offset).
+class XsDateTime {
+public:
+    // Throws DataContractError for an invalid value or one in local time.
+    explicit XsDateTime(const QDateTime& value);
+    // From XML text such as "2024-05-06T07:08:09.5-03:00"; throws DataContractError.
+    static XsDateTime fromXml(const QString& text);
+    QString toXml() const;
+    const QDateTime& value() const { return value_; }
+    bool operator==(const XsDateTime& other) const { return value_ == other.value_ && toXml() == other.toXml(); }
+
+private:
+    QDateTime value_;
+};
+
+class DataContract {
+public:
+    using Items = std::vector<std::unique_ptr<DataContract>>;
+
+    // type: a complex-type class or an element class; throws DataContractError otherwise.
+    explicit DataContract(const BindingType& type);
+    ~DataContract();
+    DataContract(const DataContract&) = delete;
+    DataContract& operator=(const DataContract&) = delete;
+
+    const BindingType& type() const { return *type_; }
+
+    // Setters: each throws DataContractError when the property does not exist
+    // or its type does not take the value.
+    void setText(QStringView property, const QString& value);        // string, WideString, text alias
+    void setInteger(QStringView property, qint64 value);             // Integer, Int64, SmallInt, Byte (range-checked)
+    void setDouble(QStringView property, double value);
+    void setBoolean(QStringView property, bool value);
+    void setDecimal(QStringView property, const XsDecimal& value);
+    void setDateTime(QStringView property, const XsDateTime& value);
+    void setEnum(QStringView property, QStringView member);          // by member name
+    void setVariant(QStringView property, const QVariant& value);
+    void setXmlDocument(QStringView property, const QString& xml);
+    void setContract(QStringView property, std::unique_ptr<DataContract> value);
+    void setTextArray(QStringView property, const QStringList& value);
+    void setIntegerArray(QStringView property, const QList<qint64>& value);
+    void setEnumArray(QStringView property, const QStringList& members);
+    void setVariantArray(QStringView property, const QVariantList& value);
+    void setBytes(QStringView property, const QByteArray& value);    // StreamBody and other Byte arrays
+    void setItems(QStringView property, Items items);                // array of contracts
+    void appendItem(QStringView property, std::unique_ptr<DataContract> item);
+
+    // Getters: the stored value, or the type's empty value when none was set.
+    QString text(QStringView property) const;
+    qint64 integer(QStringView property) const;
+    double number(QStringView property) const;
+    bool boolean(QStringView property) const;
+    const XsDecimal* decimal(QStringView property) const;    // null when unset
+    const XsDateTime* dateTime(QStringView property) const;  // null when unset
+    QString enumMember(QStringView property) const;          // empty when unset
+    int enumOrdinal(QStringView property) const;             // -1 when unset
+    QVariant variant(QStringView property) const;
+    QString xmlDocument(QStringView property) const;
+    DataContract* contract(QStringView property) const;      // null when unset
+    QStringList textArray(QStringView property) const;
+    QList<qint64> integerArray(QStringView property) const;
+    QStringList enumArray(QStringView property) const;
+    QVariantList variantArray(QStringView property) const;
+    QByteArray bytes(QStringView property) const;
+    const Items& items(QStringView property) const;
+
+    bool hasValue(QStringView property) const;
+    // Optional properties only: set by any assignment, never cleared.
+    bool isSpecified(QStringView property) const;
+    // Whether the property is written into a message.
+    bool isStored(QStringView property) const;
+
+    // Called when the contract is freed, after its children (for callers that
+    // keep track of objects, and for tests).
+    void setOnFree(std::function<void()> onFree) { onFree_ = std::move(onFree); }
+
+private:
+    struct EnumOrdinal {
+        int value;
+    };
+    struct EnumOrdinals {
+        QList<int> values;
+    };
+    struct XmlText {
+        QString value;
+    };
+    using Value = std::variant<std::monostate, QString, qint64, double, bool, XsDecimal, XsDateTime, EnumOrdinal,
+                               QVariant, XmlText, std::unique_ptr<DataContract>, QStringList, QList<qint64>,
+                               EnumOrdinals, QVariantList, QByteArray, Items>;
+    enum class Shape;
+
+    int indexOf(QStringView property) const;
+    const BindingProperty& propertyAt(int index) const;
+    Shape shapeOf(const BindingProperty& p) const;
+    int expect(QStringView property, Shape shape) const;
+    void store(int index, Value value);
+    template <typename T>
+    const T* valueAs(QStringView property, Shape shape) const;
+
+    const BindingType* type_;
+    std::vector<Value> values_;
+    std::vector<bool> specified_;
+    std::function<void()> onFree_;
+};
+
+} // namespace services

@@ -1,0 +1,7 @@
+#include "WorkbookError.h"
+
+namespace workbook {
+
+WorkbookError::~WorkbookError() = default;
+
+} // namespace workbook

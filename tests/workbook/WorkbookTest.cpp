@@ -1,0 +1,146 @@
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "XlsxReadBack.h"
+#include "workbook/Workbook.h"
+#include "workbook/WorkbookError.h"
+
+using workbook::CellKind;
+using workbook::Workbook;
+using workbook::WorkbookError;
+using workbook::Worksheet;
+
+namespace {
+
+// 2026-12-15 as days since 1899-12-30, and the same day at 14:30.
+constexpr double kDay = 46371;
+constexpr double kDayAt1430 = kDay + 14.5 / 24;
+
+TEST(WorkbookTest, WritesTypedCellsSheetsAndWidthsThatAnotherReaderReads)
+{
+    TempDir dir;
+    Workbook book;
+    Worksheet& sheet = book.sheet(0);
+    sheet.setText(0, 0, QStringLiteral("LOTE"));
+    sheet.setText(1, 0, QStringLiteral("Proprietário"));
+    sheet.setNumber(0, 1, 123);
+    sheet.setNumber(1, 1, 12.75);
+    sheet.setDateTime(2, 1, kDay);
+    sheet.setDateTime(3, 1, kDayAt1430);
+    sheet.setText(4, 1, QStringLiteral("João & <Cia> \"Ltda\""));
+    sheet.setText(5, 1, QString());        // stays empty
+    sheet.setText(0, 3, QStringLiteral("00123")); // a gap row before it
+    sheet.setColumnWidth(1, 15);
+    sheet.setColumnWidth(4, 400);           // cut to the widest column
+    book.addSheet();
+    book.renameSheet(0, QStringLiteral("Relatório"));
+    book.addSheet();
+    book.saveAs(dir.file("book.xlsx"));
+
+    const XlsxBook read = readXlsx(dir.file("book.xlsx"));
+    ASSERT_EQ(read.names(), QStringList({"Relatório", "Sheet2", "Sheet3"}));
+    const XlsxSheet& s = read.sheets[0];
+    struct Expected {
+        int row, column;
+        const char* type;
+        QVariant value;
+    };
+    const Expected expected[] = {
+        {1, 1, "s", "LOTE"},
+        {1, 2, "s", "Proprietário"},
+        {2, 1, "n", 123},
+        {2, 2, "n", 12.75},
+        {2, 3, "d", "2026-12-15T00:00:00"},
+        {2, 4, "d", "2026-12-15T14:30:00"},
+        {2, 5, "s", "João & <Cia> \"Ltda\""},
+        {4, 1, "s", "00123"},
+    };
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(testing::Message() << "row " << e.row << " column " << e.column);
+        const XlsxCell* cell = s.at(e.row, e.column);
+        ASSERT_NE(cell, nullptr);
+        EXPECT_EQ(cell->type, QLatin1String(e.type));
+        EXPECT_EQ(cell->value.toString(), e.value.toString());
+    }
+    EXPECT_EQ(s.at(2, 3)->format, "dd/mm/yyyy");
+    EXPECT_EQ(s.at(2, 4)->format, "dd/mm/yyyy hh:mm:ss");
+    EXPECT_FALSE(s.has(2, 6));
+    EXPECT_EQ(s.rows(), 4);
+    // A set width is stored with the cell padding added (less than a character).
+    ASSERT_TRUE(s.widths.contains("B"));
+    EXPECT_NEAR(s.widths["B"], 15.7, 0.35);
+    EXPECT_NEAR(s.widths["E"], 255.7, 0.35);
+    EXPECT_FALSE(s.widths.contains("A"));
+    EXPECT_TRUE(read.sheets[1].cells.isEmpty());
+    EXPECT_TRUE(read.sheets[2].cells.isEmpty());
+}
+
+TEST(WorkbookTest, KeepsCellsInMemoryAndOverwritesThem)
+{
+    Workbook book;
+    Worksheet& sheet = book.sheet(0);
+    sheet.setText(2, 5, QStringLiteral("a"));
+    sheet.setNumber(2, 5, 7);
+    EXPECT_EQ(sheet.kind(2, 5), CellKind::Number);
+    EXPECT_EQ(sheet.number(2, 5), 7);
+    sheet.setText(2, 5, QStringLiteral("b"));
+    EXPECT_EQ(sheet.text(2, 5), "b");
+    EXPECT_EQ(sheet.kind(9, 9), CellKind::Empty);
+    EXPECT_EQ(sheet.columnWidth(3), Worksheet::kDefaultColumnWidth);
+    sheet.clear();
+    EXPECT_EQ(sheet.rowCount(), 0);
+    EXPECT_EQ(sheet.kind(2, 5), CellKind::Empty);
+}
+
+TEST(WorkbookTest, RefusesWhatAWorkbookFileCannotHold)
+{
+    Workbook book;
+    Worksheet& sheet = book.sheet(0);
+    EXPECT_THROW(sheet.setNumber(-1, 0, 1), WorkbookError);
+    EXPECT_THROW(sheet.setNumber(Worksheet::kMaxColumns, 0, 1), WorkbookError);
+    EXPECT_THROW(sheet.setText(0, Worksheet::kMaxRows, QStringLiteral("x")), WorkbookError);
+    EXPECT_THROW(sheet.setNumber(0, 0, std::nan("")), WorkbookError);
+    EXPECT_THROW(sheet.setDateTime(0, 0, HUGE_VAL), WorkbookError);
+    EXPECT_THROW(sheet.setText(0, 0, QString(Worksheet::kMaxTextLength + 1, QLatin1Char('x'))), WorkbookError);
+    EXPECT_NO_THROW(sheet.setText(0, 0, QString(Worksheet::kMaxTextLength, QLatin1Char('x'))));
+
+    book.addSheet();
+    for (const char* bad : {"", "a[1]", "a:b", "x*", "what?", "a/b", "a\\b", "'quoted'",
+                            "a name that is longer than 31 ch"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_THROW(book.renameSheet(0, QString::fromUtf8(bad)), WorkbookError);
+    }
+    EXPECT_THROW(book.renameSheet(0, QStringLiteral("SHEET2")), WorkbookError); // taken, in any case
+    EXPECT_THROW(book.sheet(2), WorkbookError);
+    EXPECT_NO_THROW(book.renameSheet(0, QStringLiteral("Relatório de 31 caracteres exat")));
+}
+
+TEST(WorkbookTest, AFailedSaveLeavesNoFileBehind)
+{
+    TempDir dir;
+    Workbook book;
+    book.sheet(0).setText(0, 0, QStringLiteral("x"));
+    EXPECT_THROW(book.saveAs(dir.file("no-such-folder/book.xlsx")), WorkbookError);
+    EXPECT_FALSE(QFile::exists(dir.file("no-such-folder")));
+
+    QDir(dir.path()).mkdir("folder");
+    EXPECT_THROW(book.saveAs(dir.file("folder")), WorkbookError);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+
+    // A good save replaces the old file and leaves nothing else.
+    QFile old(dir.file("book.xlsx"));
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old bytes");
+    old.close();
+    book.saveAs(dir.file("book.xlsx"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList({"book.xlsx"}));
+    const XlsxBook read = readXlsx(dir.file("book.xlsx"));
+    ASSERT_EQ(read.sheets.size(), 1);
+    ASSERT_TRUE(read.sheets[0].has(1, 1));
+    EXPECT_EQ(read.sheets[0].at(1, 1)->value.toString(), "x");
+}
+
+} // namespace
