@@ -2,7 +2,8 @@
 // (not timed), then each iteration fills a new workbook from it and saves
 // the .xlsx file, as the export dialog and `antemortem export` do.
 //   ExportWorkbook/N   N lots of one slaughter day, 24 columns each.
-// Counters: rows and cells written, query_MB the peak resident memory once
+// Counters: rows and cells written, fill_cpu_s and save_cpu_s the processor
+// time of filling the sheet and of writing the file, query_MB the peak resident memory once
 // the query's rows are held, peak_MB the process's peak after the exports
 // (query included), file_MB the workbook's size. Run one size alone
 // (--benchmark_filter=ExportWorkbook/100000) for its own peak.
@@ -11,6 +12,7 @@
 #include <QCoreApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <ctime>
 
 #include "DemoDatabases.h"
 #include "PeakMemory.h"
@@ -38,10 +40,24 @@ void ExportWorkbook(benchmark::State& state)
         state.counters["query_MB"] = megabytes(bench::peakResidentBytes());
         QTemporaryDir out(QDir(dataDir).filePath(QStringLiteral("export-XXXXXX")));
         const QString path = out.filePath(QStringLiteral("antemortem.xlsx"));
+        double fillSeconds = 0, saveSeconds = 0;
         for (auto _ : state) {
+            // The same steps as exportQuery, with the processor time of
+            // filling the sheet and of saving it taken apart.
             workbook::Workbook book;
-            formsexport::exportQuery(relatorio, book, path);
+            const std::clock_t start = std::clock();
+            book.sheet(0).clear();
+            book.setFileName(path);
+            book.addSheet();
+            book.renameSheet(0, formsexport::kSheetName);
+            formsexport::fillSheet(relatorio, book.sheet(0));
+            const std::clock_t filled = std::clock();
+            book.save();
+            fillSeconds += static_cast<double>(filled - start) / CLOCKS_PER_SEC;
+            saveSeconds += static_cast<double>(std::clock() - filled) / CLOCKS_PER_SEC;
         }
+        state.counters["fill_cpu_s"] = benchmark::Counter(fillSeconds, benchmark::Counter::kAvgIterations);
+        state.counters["save_cpu_s"] = benchmark::Counter(saveSeconds, benchmark::Counter::kAvgIterations);
         state.counters["rows"] = relatorio.RecordCount();
         state.counters["cells"] = static_cast<double>(relatorio.RecordCount()) * relatorio.FieldCount();
         state.counters["peak_MB"] = megabytes(bench::peakResidentBytes());

@@ -2,7 +2,6 @@
 // with every column the title mapping reads: with the rows already read, and
 // with the query that reads them.
 #include <QCoreApplication>
-#include <QJsonDocument>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +12,7 @@
 #include "datalayer/Engine.h"
 #include "datalayer/Query.h"
 #include "services/json/DeDadosParaJSON.h"
+#include "services/json/JsonLines.h"
 #include "services/json/PayloadBuilder.h"
 
 namespace {
@@ -76,38 +76,33 @@ private:
     TDatabase database_;
 };
 
-// Every row's payload as one compact line, as the command prints it.
-qsizetype writeJsonLines(TQuery& query, QByteArray& out)
+// Every row's payload as one compact line, as the command prints it; the
+// blocks are counted instead of written.
+qsizetype writeRows(TQuery& query, qsizetype* bytes)
 {
     const PayloadBuilder builder(*MapeamentoTitulo(), query);
-    out.clear();
-    qsizetype lines = 0;
-    for (query.First(); !query.Eof(); query.Next()) {
-        out += QJsonDocument(maskedForDisplay(builder.build())).toJson(QJsonDocument::Compact);
-        out += '\n';
-        ++lines;
-    }
-    return lines;
+    *bytes = 0;
+    return writeJsonLines(query, builder, [bytes](const QByteArray& block) { *bytes += block.size(); });
 }
 
 void RowsToJsonLines(benchmark::State& state)
 {
     Titles titles(static_cast<int>(state.range(0)));
     titles.query.Open();
-    QByteArray out;
+    qsizetype bytes = 0;
     for (auto _ : state)
-        benchmark::DoNotOptimize(writeJsonLines(titles.query, out));
+        benchmark::DoNotOptimize(writeRows(titles.query, &bytes));
     state.counters["rows/s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);
-    state.counters["bytes/row"] = double(out.size()) / double(state.range(0));
+    state.counters["bytes/row"] = double(bytes) / double(state.range(0));
 }
 
 void QueryAndRowsToJsonLines(benchmark::State& state)
 {
     Titles titles(static_cast<int>(state.range(0)));
-    QByteArray out;
+    qsizetype bytes = 0;
     for (auto _ : state) {
         titles.query.Open();
-        benchmark::DoNotOptimize(writeJsonLines(titles.query, out));
+        benchmark::DoNotOptimize(writeRows(titles.query, &bytes));
         titles.query.Close();
     }
     state.counters["rows/s"] = benchmark::Counter(double(state.range(0)), benchmark::Counter::kIsIterationInvariantRate);

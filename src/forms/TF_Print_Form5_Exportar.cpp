@@ -29,10 +29,17 @@ const char* const kExportFailed =
 const char* const kNoSpreadsheetProgram =
     "Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique se algum destes softwares estão instalado!";
 
+// The window a message box centres over: the form itself, or, for the export
+// dialog's hidden instance, the window the user works in.
+QWidget* messageParent(QWidget* form)
+{
+    return form->isVisible() ? form : QApplication::activeWindow();
+}
+
 void inform(const char* text, QWidget* parent)
 {
     platform::messageBox(QString::fromUtf8(text), QStringLiteral("Informação"), platform::MessageIcon::Information,
-                         platform::MessageButtons::Ok, parent);
+                         platform::MessageButtons::Ok, messageParent(parent));
 }
 
 } // namespace
@@ -49,7 +56,7 @@ bool TF_Print_Form5::confirmOverwrite(const QString& caminho)
     if (!QFileInfo::exists(caminho))
         return true;
     return platform::messageBox(QString::fromUtf8(kOverwriteQuestion), QStringLiteral("Aviso"),
-                                platform::MessageIcon::Warning, platform::MessageButtons::YesNo, this)
+                                platform::MessageIcon::Warning, platform::MessageButtons::YesNo, messageParent(this))
            == platform::MessageResult::Yes;
 }
 
@@ -75,7 +82,8 @@ void TF_Print_Form5::exportar_excel2(TQuery* Q_Registro, const QString& caminho)
         formsexport::exportQuery(*Q_Registro, XLS(), caminho);
         const platform::MessageResult answer =
             platform::messageBox(QString::fromUtf8(kExportFinished), QStringLiteral(".:: Processo Concluído ::."),
-                                 platform::MessageIcon::Question, platform::MessageButtons::YesNo, this);
+                                 platform::MessageIcon::Question, platform::MessageButtons::YesNo,
+                                 messageParent(this));
         if (answer == platform::MessageResult::Yes)
             AbrirPlanilha(XLS().fileName());
     } catch (const std::exception&) {
@@ -118,7 +126,7 @@ void TF_Print_Form5::AbrirPlanilha(const QString& FileName)
     } catch (const Exception&) {
     }
     platform::messageBox(QString::fromUtf8(kNoSpreadsheetProgram), QStringLiteral(".:: Advertência ::."),
-                         platform::MessageIcon::Warning, platform::MessageButtons::Ok, this);
+                         platform::MessageIcon::Warning, platform::MessageButtons::Ok, messageParent(this));
 }
 
 void TF_Print_Form5::AbrirPlanilhaExcel(const QString& FileName)

@@ -22,6 +22,26 @@ BuiltinType builtinTypeNamed(QStringView name)
     return BuiltinType::None;
 }
 
+QString xmlSchemaTypeName(BuiltinType type)
+{
+    switch (type) {
+    case BuiltinType::String:
+    case BuiltinType::WideString: return QStringLiteral("string");
+    case BuiltinType::Integer: return QStringLiteral("int");
+    case BuiltinType::Int64: return QStringLiteral("long");
+    case BuiltinType::Double: return QStringLiteral("double");
+    case BuiltinType::SmallInt: return QStringLiteral("short");
+    case BuiltinType::Byte: return QStringLiteral("unsignedByte");
+    case BuiltinType::Boolean: return QStringLiteral("boolean");
+    case BuiltinType::Decimal: return QStringLiteral("decimal");
+    case BuiltinType::DateTime: return QStringLiteral("dateTime");
+    case BuiltinType::Variant:
+    case BuiltinType::XmlDocument:
+    case BuiltinType::None: break;
+    }
+    return QStringLiteral("anyType");
+}
+
 const BindingParam* BindingOperation::param(QStringView wanted) const
 {
     for (const BindingParam& p : params)

@@ -43,6 +43,9 @@ enum class BuiltinType {
 
 // The builtin a table's type name stands for (None for any other name).
 BuiltinType builtinTypeNamed(QStringView name);
+// The XML Schema type a builtin is written as ("string", "int", "dateTime", ...;
+// "anyType" for a variant and an XML document).
+QString xmlSchemaTypeName(BuiltinType type);
 
 struct BindingType;
 
@@ -122,6 +125,9 @@ struct BindingType {
     const std::vector<BindingProperty>& properties() const { return contractClass().ownProperties; }
     const BindingProperty* property(QStringView name) const;
     int propertyIndex(QStringView name) const;
+    // Array: the XML name of its item type (the element name of each item
+    // where the property that holds the array registers none).
+    QString itemXmlName() const { return itemType ? itemType->xmlName : xmlSchemaTypeName(itemBuiltin); }
     // Ordinal of an enumeration member, -1 when it is none.
     int memberOrdinal(QStringView member) const;
     bool isContract() const { return kind == TypeKind::Class || kind == TypeKind::Element; }

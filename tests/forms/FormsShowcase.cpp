@@ -3,8 +3,14 @@
 //   forms_showcase report [language] [seconds]   a report filter window
 //   forms_showcase single [seconds]              a single-window screen
 //   forms_showcase lookup [seconds] [text]       the lookup dialog over sample companies
+//   forms_showcase export [seconds] [path] [pdf|save|browse]
+//                                                the export dialog over the sample companies, with
+//                                                the path typed, then "PDF" chosen (its list open),
+//                                                "&Salvar" pressed, or the save dialog open
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -18,7 +24,9 @@
 
 #include "datalayer/Database.h"
 #include "forms/FieldExit.h"
+#include "datalayer/Query.h"
 #include "forms/TF_Print_Form5.h"
+#include "forms/TF_RelatorioExportar.h"
 #include "forms/TF_Single_Form5.h"
 #include "i18n/LanguageDispatcher.h"
 #include "lookup/TF_PesquisaGlobal5.h"
@@ -121,6 +129,28 @@ int main(int argc, char** argv)
         return app.exec();
     }
     auto database = sampleDatabase();
+    if (what == QLatin1String("export")) {
+        TQuery empresas;
+        empresas.SetDatabaseName(QStringLiteral("Data_Base"));
+        empresas.SetSQL(QStringLiteral("SELECT Codigo_Empresa, Razao_Social FROM Empresa"));
+        empresas.Open();
+        TF_RelatorioExportar dialog;
+        dialog.Q_Registro = &empresas;
+        dialog.caminho->setText(args.value(3));
+        dialog.show();
+        const QString step = args.value(4);
+        QTimer::singleShot(500, [&] {
+            if (step == QLatin1String("pdf")) {
+                dialog.cxComboFormaExportar->setCurrentIndex(1);
+                dialog.cxComboFormaExportar->showPopup();
+            } else if (step == QLatin1String("save")) {
+                dialog.B_Localiza->click();
+            } else if (step == QLatin1String("browse")) {
+                dialog.b_arquivo->click();
+            }
+        });
+        return app.exec();
+    }
     TF_PesquisaGlobal5 lookup;
     QTimer::singleShot(0, [&] {
         lookup.Word_Search->setText(args.value(3));

@@ -4,6 +4,8 @@
 #include <QAction>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
+#include <QAbstractButton>
 #include <QProcess>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@
 #include "../plugin/LoadedModule.h"
 #include "../plugin/ModalWatch.h"
 #include "HostDbFixture.h"
+#include "XlsxReadBack.h"
+#include "hostdb/DemoData.h"
 #include "host/HandOver.h"
 #include "host/HostOptions.h"
 #include "host/HostSession.h"
@@ -34,6 +38,10 @@ TEST(HostOptionsTest, AcceptsTheDocumentedArgumentsAndRefusesTheRest)
     EXPECT_EQ(full.company, 12);
     EXPECT_EQ(full.language, 3);
     EXPECT_FALSE(full.report.has_value());
+    EXPECT_FALSE(full.exportDate.has_value());
+    EXPECT_EQ(HostOptions::parse({program, QStringLiteral("--db=d"), QStringLiteral("--export"),
+                                  QStringLiteral("2026-12-15")}).exportDate,
+              QDate(2026, 12, 15));
     for (const auto& [mode, expected] : {std::pair{"modal", host::ReportMode::Modal},
                                          std::pair{"modeless", host::ReportMode::Modeless}})
         EXPECT_EQ(HostOptions::parse({program, QStringLiteral("--db=d"), QStringLiteral("--report"),
@@ -51,6 +59,7 @@ TEST(HostOptionsTest, AcceptsTheDocumentedArgumentsAndRefusesTheRest)
         {QStringLiteral("--db"), QStringLiteral("d"), QStringLiteral("--password"), QStringLiteral("x")},
         {QStringLiteral("--db"), QStringLiteral("d"), QStringLiteral("--report"), QStringLiteral("Modal")},
         {QStringLiteral("--db"), QStringLiteral("d"), QStringLiteral("--report")},
+        {QStringLiteral("--db"), QStringLiteral("d"), QStringLiteral("--export"), QStringLiteral("15/12/2026")},
     };
     for (const QStringList& args : bad) {
         try {
@@ -157,6 +166,50 @@ TEST_F(HostSessionTest, HandsItsConnectionAndParametersToTheLoadedModule)
     }
     EXPECT_EQ(LoadedModule::applicationWindow(), nullptr) << "the module was ended and unloaded";
     EXPECT_TRUE(DbEngine::instance().isKnown(session.handle()));
+}
+
+// The menu's export of the report's rows, through the loaded module, on a
+// small demo database.
+TEST(HostExportTest, TheExportDialogWritesTheSessionCompanysRowsAsAWorkbook)
+{
+    TempDir dir;
+    hostdb::DemoOptions demo;
+    demo.days = 1;
+    demo.lotsPerDay = 12;
+    hostdb::DemoData::generate(dir.path(), demo);
+    host::HostSession session(dir.path());
+    const qint64 company = session.selectCompany(std::nullopt);
+    {
+        host::ModuleLibrary module(testBinaryDir());
+        host::handConnectionToModule(session, module, host::sessionParameters(session, 1, company));
+        host::HostWindow window(module, {session.folder(), company, session.companyName(company), 1, module.fileName()});
+        auto* action = window.findChild<QAction*>(QStringLiteral("actionExportarAnteMortem"));
+        ASSERT_NE(action, nullptr);
+        EXPECT_TRUE(action->isEnabled());
+
+        const QString xlsx = dir.file(QStringLiteral("antemortem.xlsx"));
+        {
+            ModalWatch watch(QStringLiteral("F_RelatorioExportar"), [&](QWidget& dialog) {
+                EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Exportar"));
+                dialog.findChild<QLineEdit*>(QStringLiteral("caminho"))->setText(xlsx);
+                dialog.findChild<QAbstractButton*>(QStringLiteral("B_Localiza"))->click();
+            });
+            window.exportReport(demo.date);
+            EXPECT_EQ(watch.shown, 1);
+            EXPECT_EQ(watch.messages, QStringList{QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?")});
+        }
+        const XlsxBook book = readXlsx(xlsx);
+        ASSERT_EQ(book.names(), QStringList({QStringLiteral("Relatório"), QStringLiteral("Sheet2")}));
+        EXPECT_EQ(book.sheets[0].columns(), 24);
+        EXPECT_GT(book.sheets[0].rows(), 1);
+
+        // A date without lots gives the report window's warning instead.
+        ModalWatch none(QStringLiteral("F_RelatorioExportar"));
+        window.exportReport(demo.date.addYears(-5));
+        EXPECT_EQ(none.shown, 0);
+        EXPECT_EQ(none.messages,
+                  QStringList{QStringLiteral("Não existem dados a serem exibidos para a data informada.")});
+    }
 }
 
 // ---------------------------------------------------------------- the program

@@ -396,6 +396,10 @@ TEST(BindingRegistryTest, SpotChecksOfEnumerationsArraysAndAliases)
         EXPECT_EQ(t->ns, a.ns);
         EXPECT_EQ(t->itemTypeName, QLatin1String(a.itemType));
     }
+    // The element name of each item where no property names one.
+    EXPECT_EQ(registry().type(u"WSCargas", u"ArrayOfint")->itemXmlName(), QStringLiteral("int"));
+    EXPECT_EQ(registry().type(u"WSCargas", u"ArrayOfNotaFiscal3")->itemXmlName(), QStringLiteral("NotaFiscal"));
+    EXPECT_EQ(registry().type(u"WSCargas", u"ArrayOfanyType")->itemXmlName(), QStringLiteral("anyType"));
     const BindingType* alias = registry().type(u"InvoiceCareServices1", u"ObterDadosNFeResult");
     ASSERT_NE(alias, nullptr);
     EXPECT_EQ(alias->kind, TypeKind::Alias);

@@ -2,6 +2,7 @@
 #include "DecimalText.h"
 
 #include <QDateTime>
+#include <QLocale>
 #include <cmath>
 
 #include "datalayer/DateTime.h"
@@ -15,6 +16,12 @@ bool isInteger(const QVariant& v)
     const int t = v.typeId();
     return t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::UInt || t == QMetaType::Long
            || t == QMetaType::Short || t == QMetaType::UShort;
+}
+
+// The text a QString variant holds, without a conversion.
+const QString& textOf(const QVariant& v)
+{
+    return *static_cast<const QString*>(v.constData());
 }
 
 // The value as quoted in an error, cut short when long.
@@ -50,39 +57,41 @@ std::optional<DecimalNumber> decimalOf(const QVariant& v)
     return std::nullopt;
 }
 
-QJsonValue toText(const QVariant& v)
+JsonScalar toText(const QVariant& v)
 {
     if (isInteger(v) || v.typeId() == QMetaType::ULongLong)
-        return v.toString();
+        return JsonScalar(v.toString());
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
         const double d = v.toDouble();
         if (std::isfinite(d) && d == std::trunc(d) && std::fabs(d) < 1e15)
-            return QString::number(static_cast<qint64>(d));
-        return shortestText(d);
+            return JsonScalar(QString::number(static_cast<qint64>(d)));
+        return JsonScalar(shortestText(d));
     }
     if (v.typeId() == QMetaType::QDate)
-        return v.toDate().toString(QLatin1String(kShortDateFormat));
+        return JsonScalar(v.toDate().toString(QLatin1String(kShortDateFormat)));
     if (v.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = v.toDateTime();
         if (dt.time().msecsSinceStartOfDay() == 0)
-            return dt.date().toString(QLatin1String(kShortDateFormat));
-        return dt.toString(QLatin1String(kShortDateFormat) + QStringLiteral(" HH:mm:ss"));
+            return JsonScalar(dt.date().toString(QLatin1String(kShortDateFormat)));
+        return JsonScalar(dt.toString(QLatin1String(kShortDateFormat) + QStringLiteral(" HH:mm:ss")));
     }
     if (v.typeId() == QMetaType::QByteArray)
         refuse(v, "um texto (valor binário)");
     if (v.typeId() == QMetaType::Bool)
-        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
-    return v.toString();
+        return JsonScalar(v.toBool() ? QStringLiteral("true") : QStringLiteral("false"));
+    if (v.typeId() == QMetaType::QString)
+        return JsonScalar(textOf(v));
+    return JsonScalar(v.toString());
 }
 
-QJsonValue toNumeric(const QVariant& v)
+JsonScalar toNumeric(const QVariant& v)
 {
     if (isInteger(v))
-        return v.toLongLong();
+        return JsonScalar(v.toLongLong());
     if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) {
         if (!std::isfinite(v.toDouble()))
             refuse(v, "um número válido");
-        return v.toDouble();
+        return JsonScalar(v.toDouble());
     }
     const auto decimal = decimalOf(v);
     if (!decimal)
@@ -91,15 +100,15 @@ QJsonValue toNumeric(const QVariant& v)
         bool ok = false;
         const qint64 whole = v.toString().trimmed().toLongLong(&ok);
         if (ok)
-            return whole;
+            return JsonScalar(whole);
     }
-    return v.toString().trimmed().toDouble();
+    return JsonScalar(v.toString().trimmed().toDouble());
 }
 
-QJsonValue toInteger(const QVariant& v)
+JsonScalar toInteger(const QVariant& v)
 {
     if (isInteger(v))
-        return v.toLongLong();
+        return JsonScalar(v.toLongLong());
     const auto decimal = decimalOf(v);
     if (!decimal || !decimal->isIntegral())
         refuse(v, "um número inteiro");
@@ -113,26 +122,26 @@ QJsonValue toInteger(const QVariant& v)
     const qint64 whole = digits.isEmpty() ? 0 : digits.toLongLong(&ok);
     if (!digits.isEmpty() && !ok)
         refuse(v, "um número inteiro dentro do limite");
-    return decimal->negative ? -whole : whole;
+    return JsonScalar(decimal->negative ? -whole : whole);
 }
 
-QJsonValue toBoolean(const QVariant& v)
+JsonScalar toBoolean(const QVariant& v)
 {
     if (v.typeId() == QMetaType::Bool)
-        return v.toBool();
+        return JsonScalar(v.toBool());
     if (isInteger(v) || v.typeId() == QMetaType::Double) {
         const double d = v.toDouble();
         if (d == 0 || d == 1)
-            return d == 1;
+            return JsonScalar(d == 1);
         refuse(v, "um valor lógico (0/1, S/N, T/F, true/false)");
     }
     const QString text = v.toString().trimmed();
     static const QStringList truths{QStringLiteral("1"), QStringLiteral("S"), QStringLiteral("T"), QStringLiteral("true")};
     static const QStringList falsehoods{QStringLiteral("0"), QStringLiteral("N"), QStringLiteral("F"), QStringLiteral("false")};
     if (truths.contains(text, Qt::CaseInsensitive))
-        return true;
+        return JsonScalar(true);
     if (falsehoods.contains(text, Qt::CaseInsensitive))
-        return false;
+        return JsonScalar(false);
     refuse(v, "um valor lógico (0/1, S/N, T/F, true/false)");
 }
 
@@ -177,12 +186,12 @@ std::optional<Moment> momentOf(const QVariant& v)
     return std::nullopt;
 }
 
-QJsonValue toDate(const QVariant& v)
+JsonScalar toDate(const QVariant& v)
 {
     const auto moment = momentOf(v);
     if (!moment || !moment->date.isValid())
         refuse(v, "uma data válida");
-    return moment->date.toString(QStringLiteral("yyyy-MM-dd"));
+    return JsonScalar(moment->date.toString(QStringLiteral("yyyy-MM-dd")));
 }
 
 QString offsetText(int seconds)
@@ -192,7 +201,7 @@ QString offsetText(int seconds)
     return QStringLiteral("%1%2:%3").arg(sign).arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-QJsonValue toDateTime(const QVariant& v, const QTimeZone& zone)
+JsonScalar toDateTime(const QVariant& v, const QTimeZone& zone)
 {
     const auto moment = momentOf(v);
     if (!moment || !moment->date.isValid() || !moment->time.isValid())
@@ -202,10 +211,10 @@ QJsonValue toDateTime(const QVariant& v, const QTimeZone& zone)
                            : QDateTime(moment->date, moment->time, zone).offsetFromUtc();
     const QString time = moment->time.msec() != 0 ? moment->time.toString(QStringLiteral("HH:mm:ss.zzz"))
                                                    : moment->time.toString(QStringLiteral("HH:mm:ss"));
-    return moment->date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') + time + offsetText(offset);
+    return JsonScalar(moment->date.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char('T') + time + offsetText(offset));
 }
 
-QJsonValue toMoney(const QVariant& v)
+JsonScalar toMoney(const QVariant& v)
 {
     const auto decimal = decimalOf(v);
     if (!decimal)
@@ -213,16 +222,16 @@ QJsonValue toMoney(const QVariant& v)
     const auto cents = roundToCents(*decimal);
     if (!cents)
         refuse(v, "um valor monetário dentro do limite (15 algarismos)");
-    return cents->toDouble();
+    return JsonScalar(cents->toDouble());
 }
 
 } // namespace
 
-std::optional<QJsonValue> toJsonValue(const QVariant& value, TJSONTipoCampo type, const QTimeZone& zone)
+std::optional<JsonScalar> convertField(const QVariant& value, TJSONTipoCampo type, const QTimeZone& zone)
 {
     if (value.isNull() || !value.isValid())
         return std::nullopt;
-    if (value.typeId() == QMetaType::QString && value.toString().isEmpty())
+    if (value.typeId() == QMetaType::QString && textOf(value).isEmpty())
         return std::nullopt;
     switch (type) {
     case TJSONTipoCampo::tpString: return toText(value);
@@ -234,6 +243,83 @@ std::optional<QJsonValue> toJsonValue(const QVariant& value, TJSONTipoCampo type
     case TJSONTipoCampo::tpMoney: return toMoney(value);
     }
     return std::nullopt;
+}
+
+QJsonValue toJsonValue(const JsonScalar& value)
+{
+    return std::visit([](const auto& v) { return QJsonValue(v); }, value);
+}
+
+void appendJsonString(QByteArray& out, QStringView text)
+{
+    static const char* const hex = "0123456789abcdef";
+    // Written in place: at most six bytes per character ("\u001f") and the quotes.
+    const qsizetype start = out.size();
+    out.resize(start + 6 * text.size() + 2);
+    char* p = out.data() + start;
+    *p++ = '"';
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x20 && c < 0x80) {
+            if (c == u'"' || c == u'\\')
+                *p++ = '\\';
+            *p++ = static_cast<char>(c);
+        } else if (c < 0x20) {
+            *p++ = '\\';
+            switch (c) {
+            case u'\n': *p++ = 'n'; break;
+            case u'\r': *p++ = 'r'; break;
+            case u'\t': *p++ = 't'; break;
+            case u'\b': *p++ = 'b'; break;
+            case u'\f': *p++ = 'f'; break;
+            default:
+                *p++ = 'u';
+                *p++ = '0';
+                *p++ = '0';
+                *p++ = hex[c >> 4];
+                *p++ = hex[c & 0xF];
+            }
+        } else {
+            // Everything else as UTF-8; an unpaired surrogate becomes U+FFFD.
+            char32_t code = c;
+            if (QChar::isHighSurrogate(c) && i + 1 < n && text[i + 1].isLowSurrogate())
+                code = QChar::surrogateToUcs4(c, text[++i].unicode());
+            else if (QChar::isSurrogate(c))
+                code = 0xFFFD;
+            if (code < 0x800) {
+                *p++ = static_cast<char>(0xC0 | (code >> 6));
+            } else if (code < 0x10000) {
+                *p++ = static_cast<char>(0xE0 | (code >> 12));
+                *p++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            } else {
+                *p++ = static_cast<char>(0xF0 | (code >> 18));
+                *p++ = static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+                *p++ = static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+            }
+            *p++ = static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    *p++ = '"';
+    out.truncate(p - out.constData());
+}
+
+void appendJson(QByteArray& out, const JsonScalar& value)
+{
+    if (const auto* text = std::get_if<QString>(&value)) {
+        appendJsonString(out, *text);
+    } else if (const auto* whole = std::get_if<qint64>(&value)) {
+        out += QByteArray::number(*whole);
+    } else if (const auto* number = std::get_if<double>(&value)) {
+        // Whole amounts without a fraction or exponent, as Qt writes them.
+        const double d = *number;
+        if (d == std::trunc(d) && std::fabs(d) < 9007199254740992.0)
+            out += QByteArray::number(static_cast<qint64>(d));
+        else
+            out += QByteArray::number(d, 'g', QLocale::FloatingPointShortest);
+    } else {
+        out += std::get<bool>(value) ? "true" : "false";
+    }
 }
 
 } // namespace services::json

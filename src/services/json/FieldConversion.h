@@ -13,12 +13,14 @@
 //
 // Null and empty texts give nothing (the field is left out), as the database
 // the system was written for stores an empty text as Null.
+#include <QByteArray>
 #include <QJsonValue>
 #include <QString>
 #include <QTimeZone>
 #include <QVariant>
 #include <optional>
 #include <stdexcept>
+#include <variant>
 
 #include "TDeDadosParaJSON.h"
 
@@ -31,7 +33,17 @@ public:
     QString text;
 };
 
-// Throws ConversionFailure.
-std::optional<QJsonValue> toJsonValue(const QVariant& value, TJSONTipoCampo type, const QTimeZone& zone);
+// A converted value: a text, a whole number, a number with a fraction, or a
+// truth value.
+using JsonScalar = std::variant<QString, qint64, double, bool>;
+
+// Throws ConversionFailure; nothing for a value that leaves the field out.
+std::optional<JsonScalar> convertField(const QVariant& value, TJSONTipoCampo type, const QTimeZone& zone);
+
+QJsonValue toJsonValue(const JsonScalar& value);
+// The value as JSON text (UTF-8), as Qt's JSON writer reads it back.
+void appendJson(QByteArray& out, const JsonScalar& value);
+// A text as a JSON string (UTF-8), quotes included.
+void appendJsonString(QByteArray& out, QStringView text);
 
 } // namespace services::json

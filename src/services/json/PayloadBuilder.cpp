@@ -22,10 +22,12 @@ PayloadBuilder::PayloadBuilder(const MappingList& list, TQuery& query, PayloadOp
         const QString field = keyedByField ? list.Strings(i) : entry.NomeColunaAPI();
         if (field.isEmpty())
             continue;
+        QByteArray jsonKey;
+        appendJsonString(jsonKey, field);
+        jsonKey += ':';
         if (isCredentialField(field)) {
-            const QString value = options_.credentials.valueOf(field);
-            if (!value.isEmpty())
-                credentials_.insert(field, value);
+            if (!options_.credentials.valueOf(field).isEmpty())
+                slots_.push_back({field, jsonKey, QString(), -1, TJSONTipoCampo::tpString, true});
             continue;
         }
         const QString column = !entry.NomeColunaDataSet().isEmpty() ? entry.NomeColunaDataSet()
@@ -34,27 +36,61 @@ PayloadBuilder::PayloadBuilder(const MappingList& list, TQuery& query, PayloadOp
         if (column.isEmpty())
             continue;
         const TField* found = query.FindField(column);
-        slots_.push_back({field, column, found ? found->Index() : -1, entry.TipoDoCampoJSON()});
+        slots_.push_back({field, jsonKey, column, found ? found->Index() : -1, entry.TipoDoCampoJSON(), false});
+    }
+}
+
+template <class Put>
+void PayloadBuilder::forEachValue(Put&& put) const
+{
+    const int row = query_.RecNo();
+    if (!query_.Active() || query_.IsEmpty())
+        throw EPayloadError(row, QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("a consulta não está numa linha"));
+    for (const Slot& slot : slots_) {
+        if (slot.credential) {
+            put(slot, JsonScalar(options_.credentials.valueOf(slot.field)));
+            continue;
+        }
+        if (slot.columnIndex < 0)
+            throw EPayloadError(row, slot.column, slot.field, QStringLiteral("a consulta não tem essa coluna"));
+        try {
+            if (auto value = convertField(query_.valueAt(row - 1, slot.columnIndex), slot.type, options_.zone))
+                put(slot, *value);
+        } catch (const ConversionFailure& failure) {
+            throw EPayloadError(row, slot.column, slot.field, failure.text);
+        }
     }
 }
 
 QJsonObject PayloadBuilder::build() const
 {
-    const int row = query_.RecNo();
-    if (!query_.Active() || query_.IsEmpty())
-        throw EPayloadError(row, QStringLiteral("-"), QStringLiteral("-"), QStringLiteral("a consulta não está numa linha"));
-    QJsonObject payload = credentials_;
-    for (const Slot& slot : slots_) {
-        if (slot.columnIndex < 0)
-            throw EPayloadError(row, slot.column, slot.field, QStringLiteral("a consulta não tem essa coluna"));
-        try {
-            if (auto value = toJsonValue(query_.valueAt(row - 1, slot.columnIndex), slot.type, options_.zone))
-                payload.insert(slot.field, *value);
-        } catch (const ConversionFailure& failure) {
-            throw EPayloadError(row, slot.column, slot.field, failure.text);
-        }
-    }
+    QJsonObject payload;
+    forEachValue([&payload](const Slot& slot, const JsonScalar& value) { payload.insert(slot.field, toJsonValue(value)); });
     return payload;
+}
+
+void PayloadBuilder::appendMaskedJson(QByteArray& line) const
+{
+    const qsizetype start = line.size();
+    try {
+        line += '{';
+        forEachValue([&line, start](const Slot& slot, const JsonScalar& value) {
+            if (line.size() > start + 1)
+                line += ',';
+            line += slot.jsonKey;
+            if (slot.credential) {
+                line += '"';
+                line += kMaskedValue;
+                line += '"';
+            } else {
+                appendJson(line, value);
+            }
+        });
+        line += '}';
+    } catch (...) {
+        line.truncate(start);
+        throw;
+    }
 }
 
 } // namespace services::json

@@ -10,6 +10,7 @@
 //   in, never from the row; without a value they are left out.
 // - A column the query does not have, or a value its type cannot take, is an
 //   EPayloadError naming the row, the column and the field.
+#include <QByteArray>
 #include <QJsonObject>
 #include <QString>
 #include <QTimeZone>
@@ -50,18 +51,27 @@ public:
 
     // The payload of the query's current row. Throws EPayloadError.
     QJsonObject build() const;
+    // The same payload for display: compact JSON text (UTF-8) with the fields
+    // in the list's order and the credentials masked, appended to `line`
+    // without a line break. Throws EPayloadError, leaving `line` as it was.
+    void appendMaskedJson(QByteArray& line) const;
 
 private:
     struct Slot {
         QString field;
-        QString column;     // empty for a credential
-        int columnIndex;    // -1 when the query has no such column
+        QByteArray jsonKey;  // "field": as JSON text
+        QString column;      // empty for a credential
+        int columnIndex;     // -1 when the query has no such column
         TJSONTipoCampo type;
+        bool credential;
     };
+    // Hands each field's value of the current row to `put`, in list order.
+    template <class Put>
+    void forEachValue(Put&& put) const;
+
     TQuery& query_;
     PayloadOptions options_;
     std::vector<Slot> slots_;
-    QJsonObject credentials_;
 };
 
 } // namespace services::json

@@ -6,13 +6,13 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-#include <QJsonDocument>
 #include <cstdio>
 
 #include "datalayer/Database.h"
 #include "datalayer/Exceptions.h"
 #include "datalayer/Query.h"
 #include "services/json/DeDadosParaJSON.h"
+#include "services/json/JsonLines.h"
 #include "services/json/PayloadBuilder.h"
 
 namespace cli {
@@ -90,28 +90,6 @@ void refuseWrites(TDatabase& database)
     setting.ExecSQL();
 }
 
-// JSON Lines to standard output, written in large blocks.
-class LineWriter {
-public:
-    ~LineWriter() { flush(); }
-    void write(const QByteArray& line)
-    {
-        buffer_ += line;
-        buffer_ += '\n';
-        if (buffer_.size() >= 1 << 16)
-            flush();
-    }
-    void flush()
-    {
-        std::fwrite(buffer_.constData(), 1, static_cast<size_t>(buffer_.size()), stdout);
-        std::fflush(stdout);
-        buffer_.clear();
-    }
-
-private:
-    QByteArray buffer_;
-};
-
 } // namespace
 
 int runBoletoJson(const QStringList& arguments)
@@ -146,9 +124,10 @@ int runBoletoJson(const QStringList& arguments)
         }
 
         const PayloadBuilder builder(list, query, payloadOptions);
-        LineWriter out;
-        for (query.First(); !query.Eof(); query.Next())
-            out.write(QJsonDocument(maskedForDisplay(builder.build())).toJson(QJsonDocument::Compact));
+        writeJsonLines(query, builder, [](const QByteArray& block) {
+            std::fwrite(block.constData(), 1, static_cast<size_t>(block.size()), stdout);
+            std::fflush(stdout);
+        });
     } catch (const UsageError&) {
         throw;
     } catch (const Exception& e) {

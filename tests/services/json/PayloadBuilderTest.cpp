@@ -3,6 +3,7 @@
 // the agreement's credentials.
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QJsonParseError>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -66,10 +67,25 @@ protected:
         MappingList list;
         list.AddObject("V", std::make_unique<TDeDadosParaJSON>("V", "F", type));
         try {
-            return QString::fromUtf8(QJsonDocument(PayloadBuilder(list, query, options).build()).toJson(QJsonDocument::Compact));
+            const PayloadBuilder builder(list, query, options);
+            const QJsonObject payload = builder.build();
+            expectSameAsTheLine(builder, payload);
+            return QString::fromUtf8(QJsonDocument(payload).toJson(QJsonDocument::Compact));
         } catch (const EPayloadError& e) {
             return QLatin1Char('!') + e.message();
         }
+    }
+
+    // The JSON Lines text of a row reads back as the masked payload.
+    static void expectSameAsTheLine(const PayloadBuilder& builder, const QJsonObject& payload)
+    {
+        QByteArray line = "before ";
+        builder.appendMaskedJson(line);
+        ASSERT_TRUE(line.startsWith("before "));
+        QJsonParseError error{};
+        const QJsonDocument read = QJsonDocument::fromJson(line.mid(7), &error);
+        EXPECT_EQ(error.error, QJsonParseError::NoError) << line.constData();
+        EXPECT_EQ(read.object(), maskedForDisplay(payload)) << line.constData();
     }
 
     static inline const QString kConnection = QStringLiteral("payload_builder");
@@ -94,6 +110,9 @@ TEST_F(PayloadBuilderTest, TypesEachValueAsItsFieldSays)
         {"INTEGER", "1234", T::tpString, R"({"F":"1234"})"},
         {"REAL", "2.5", T::tpString, R"({"F":"2.5"})"},
         {"DATE", "'2026-03-07'", T::tpString, R"({"F":"07/03/2026"})"},
+        {"TEXT", "'aspas \"duplas\" \\ barra' || char(10) || 'linha' || char(9) || char(1)", T::tpString,
+         R"({"F":"aspas \"duplas\" \\ barra\nlinha\t\u0001"})"},
+        {"TEXT", "'São João 🐂'", T::tpString, R"({"F":"São João 🐂"})"},
         {"TEXT", "NULL", T::tpString, "{}"},
         {"TEXT", "''", T::tpString, "{}"},
         // Numbers.
@@ -153,7 +172,7 @@ TEST_F(PayloadBuilderTest, TypesEachValueAsItsFieldSays)
                 << qPrintable(where) << "\n got: " << qPrintable(got);
             EXPECT_TRUE(got.contains(QStringLiteral("Linha 1, coluna V (campo F)"))) << qPrintable(got);
         } else {
-            EXPECT_EQ(got, expected) << qPrintable(where);
+            EXPECT_EQ(got.toStdString(), expected.toStdString()) << qPrintable(where);
         }
     }
 }
@@ -171,6 +190,9 @@ TEST_F(PayloadBuilderTest, NamesTheRowAndColumnOfAFault)
     EXPECT_EQ(builder.build(), QJsonObject({{"SacadoNome", "Ana"}, {"TituloValor", 10.5}}))
         << "the entry without a column is left out";
     query.Next();
+    QByteArray line = "kept";
+    EXPECT_THROW(builder.appendMaskedJson(line), EPayloadError);
+    EXPECT_EQ(line, "kept") << "a failed row adds nothing to the line";
     try {
         builder.build();
         ADD_FAILURE() << "a bad amount passed";
@@ -212,7 +234,12 @@ TEST_F(PayloadBuilderTest, AgreementCredentialsComeOnlyFromTheCallerAndAreMasked
         EXPECT_FALSE(without.contains(field)) << qPrintable(field);
 
     options.credentials = {"id-123", "key-456", "secret-789"};
-    const QJsonObject with = PayloadBuilder(*MapeamentoConvenio(), query, options).build();
+    const PayloadBuilder withCredentials(*MapeamentoConvenio(), query, options);
+    const QJsonObject with = withCredentials.build();
+    expectSameAsTheLine(withCredentials, with);
+    QByteArray line;
+    withCredentials.appendMaskedJson(line);
+    EXPECT_FALSE(line.contains("secret-789")) << line.constData();
     EXPECT_EQ(with.value("ConvenioApiId"), QJsonValue("id-123"));
     EXPECT_EQ(with.value("ConvenioApiKey"), QJsonValue("key-456"));
     EXPECT_EQ(with.value("ConvenioApiSecret"), QJsonValue("secret-789"));
