@@ -11,6 +11,7 @@
 #include "EnterKeyRule.h"
 #include "FormWindow.h"
 #include "GuardedBinding.h"
+#include "TF_Preview.h"
 #include "datalayer/Exceptions.h"
 #include "i18n/LanguageLink.h"
 #include "platform/Application.h"
@@ -162,6 +163,19 @@ QPrintDialog* TF_Print_Form5::PrintDialog1()
 void TF_Print_Form5::B_ConfiguraClick(QObject*)
 {
     PrintDialog1()->exec();
+}
+
+void TF_Print_Form5::Preview(QObject*, reportengine::ScreenDevice& Report)
+{
+    const std::unique_ptr<TF_Preview> window =
+        std::make_unique<TF_Preview>(platform::Application::instance().ownerWidget());
+    F_Preview = window.get();
+    ExecutePreview(*window, Report);
+}
+
+void TF_Print_Form5::ExecutePreview(TF_Preview& window, reportengine::ScreenDevice& Report)
+{
+    window.Execute(Report);
 }
 
 void TF_Print_Form5::ExecutaVisualiza(QObject* Sender)

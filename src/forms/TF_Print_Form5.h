@@ -36,12 +36,14 @@
 
 class LanguageLink;
 class QPrintDialog;
+class TF_Preview;
+namespace reportengine {
+class Report;
+class ScreenDevice;
+}
 class QPrinter;
 class TQuery;
 
-namespace reportengine {
-class Report;
-}
 namespace workbook {
 class Workbook;
 }
@@ -83,6 +85,11 @@ public:
     virtual void ToolButton6Click(QObject* Sender);
     virtual void B_ConfiguraClick(QObject* Sender);
 
+    // Shows the report in a preview window made for this call (F_Preview,
+    // owned by the application object), modal; the window is released when
+    // it closes, and also when showing it raises (the error goes on).
+    void Preview(QObject* Sender, reportengine::ScreenDevice& Report);
+
     // The workbook exportar_excel2 fills; it keeps its sheets until the form
     // is destroyed, so each export appends one more empty sheet to it.
     workbook::Workbook& XLS();
@@ -109,6 +116,8 @@ public:
 
 protected:
     void FormCreate(QObject* Sender);
+    // How Preview shows its window: the window's Execute.
+    virtual void ExecutePreview(TF_Preview& window, reportengine::ScreenDevice& Report);
     virtual void retranslateUi();
 
     void showEvent(QShowEvent* event) override;

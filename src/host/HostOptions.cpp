@@ -7,7 +7,7 @@ namespace host {
 QString HostOptions::usage()
 {
     return QStringLiteral("usage: zariz-host --db DIR [--company N] [--language 1|2|3] [--report modal|modeless] "
-                          "[--export YYYY-MM-DD]");
+                          "[--export YYYY-MM-DD] [--preview YYYY-MM-DD]");
 }
 
 HostOptions HostOptions::parse(const QStringList& arguments)
@@ -19,6 +19,9 @@ HostOptions HostOptions::parse(const QStringList& arguments)
                       QStringLiteral("N"), QStringLiteral("1")});
     parser.addOption({QStringLiteral("report"), QStringLiteral("Open the ante-mortem report after start-up."),
                       QStringLiteral("modal|modeless")});
+    parser.addOption({QStringLiteral("preview"),
+                      QStringLiteral("Preview the ante-mortem notice of that slaughter date after start-up."),
+                      QStringLiteral("YYYY-MM-DD")});
     parser.addOption({QStringLiteral("export"),
                       QStringLiteral("Open the export dialog of the ante-mortem rows of that date after start-up."),
                       QStringLiteral("YYYY-MM-DD")});
@@ -53,6 +56,12 @@ HostOptions HostOptions::parse(const QStringList& arguments)
             options.report = ReportMode::Modeless;
         else
             throw fail(QStringLiteral("--report must be modal or modeless."));
+    }
+    if (parser.isSet(QStringLiteral("preview"))) {
+        const QDate date = QDate::fromString(parser.value(QStringLiteral("preview")), Qt::ISODate);
+        if (!date.isValid())
+            throw fail(QStringLiteral("--preview must be a date written YYYY-MM-DD."));
+        options.preview = date;
     }
     if (parser.isSet(QStringLiteral("export"))) {
         const QDate date = QDate::fromString(parser.value(QStringLiteral("export")), Qt::ISODate);

@@ -1,6 +1,7 @@
 #pragma once
 // The host program's command line:
 //   zariz-host --db DIR [--company N] [--language 1|2|3] [--report modal|modeless]
+//              [--preview YYYY-MM-DD]
 //              [--export YYYY-MM-DD]
 #include <QDate>
 #include <QString>
@@ -34,6 +35,7 @@ struct HostOptions {
     std::optional<qint64> company; // none: the host database's first company
     int language = 1;
     std::optional<ReportMode> report; // opened right after start-up
+    std::optional<QDate> preview;     // notice of that date previewed right after start-up
     std::optional<QDate> exportDate;  // the export dialog for that date, right after start-up
 
     // Parses the arguments (the program name first); throws StartupError

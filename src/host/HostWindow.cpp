@@ -8,6 +8,7 @@
 #include <QFormLayout>
 #include <QMenu>
 #include <QMessageBox>
+#include <QSpinBox>
 #include <optional>
 
 #include "datalayer/Exceptions.h"
@@ -56,6 +57,8 @@ HostWindow::HostWindow(ModuleLibrary& module, const SessionSummary& summary, QWi
     connect(ui_->actionSair, &QAction::triggered, this, &QWidget::close);
     connect(ui_->actionAnteMortem, &QAction::triggered, this, [this] { showReport(true); });
     connect(ui_->actionAnteMortemNaoModal, &QAction::triggered, this, [this] { showReport(false); });
+    connect(ui_->actionAnteMortemVisualizacao, &QAction::triggered, this, &HostWindow::askPreview);
+    ui_->actionAnteMortemVisualizacao->setEnabled(module.canPreview());
     QAction* exportar = ui_->menuRelatorios->addAction(QStringLiteral("E&xportar Ante Mortem..."));
     exportar->setObjectName(QStringLiteral("actionExportarAnteMortem"));
     exportar->setEnabled(module_.canExport());
@@ -70,9 +73,44 @@ HostWindow::~HostWindow() = default;
 
 void HostWindow::showReport(bool modal)
 {
+    runModule([&] { module_.showReport(modal); });
+}
+
+void HostWindow::showPreview(const QDate& dataAbate, qint64 company)
+{
+    runModule([&] { module_.showPreview(dataAbate, company); });
+}
+
+void HostWindow::askPreview()
+{
+    QDialog ask(this);
+    ask.setObjectName(QStringLiteral("PreviewRequest"));
+    ask.setWindowTitle(QStringLiteral("Relatório Ante Mortem - Visualização"));
+    auto* form = new QFormLayout(&ask);
+    auto* date = new QDateEdit(QDate::currentDate(), &ask);
+    date->setObjectName(QStringLiteral("edDataAbate"));
+    date->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    date->setCalendarPopup(true);
+    auto* company = new QSpinBox(&ask);
+    company->setObjectName(QStringLiteral("edEmpresa"));
+    company->setRange(0, 999999);
+    company->setSpecialValueText(QStringLiteral("0 - Todas"));
+    company->setValue(static_cast<int>(company_));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &ask);
+    form->addRow(QStringLiteral("Data de abate:"), date);
+    form->addRow(QStringLiteral("Empresa:"), company);
+    form->addRow(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, &ask, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &ask, &QDialog::reject);
+    if (ask.exec() == QDialog::Accepted)
+        showPreview(date->date(), company->value());
+}
+
+void HostWindow::runModule(const std::function<void()>& call)
+{
     // Nothing the module throws may cross the event loop.
     try {
-        module_.showReport(modal);
+        call();
     } catch (const Exception& error) {
         QMessageBox::critical(this, QStringLiteral("Erro"), error.message());
     } catch (const std::exception& error) {

@@ -1,9 +1,9 @@
 #include "ModuleLibrary.h"
 #include "HostOptions.h"
+#include "datalayer/DateTime.h"
+#include "datalayer/Exceptions.h"
 
 #include <QDir>
-
-#include "datalayer/DateTime.h"
 
 namespace host {
 
@@ -17,6 +17,7 @@ struct EntryPoint {
 constexpr EntryPoint kEntryPoints[] = {
     {module_library::kDBSync, true},
     {module_library::kExFRAnteMortemV3, true},
+    {module_library::kExFPreviewAnteMortemV3, false},
     {module_library::kLibExit, true},
     {module_library::kExFRAnteMortemV3Exportar, false},
 };
@@ -42,6 +43,8 @@ ModuleLibrary::ModuleLibrary(const QString& folder)
     dbSync_ = reinterpret_cast<DBSyncProc>(library_.resolve(module_library::kDBSync));
     exFRAnteMortemV3_ = reinterpret_cast<ExFRAnteMortemV3Proc>(library_.resolve(module_library::kExFRAnteMortemV3));
     libExit_ = reinterpret_cast<LibExitProc>(library_.resolve(module_library::kLibExit));
+    exFPreviewAnteMortemV3_ =
+        reinterpret_cast<ExFPreviewAnteMortemV3Proc>(library_.resolve(module_library::kExFPreviewAnteMortemV3));
     exFRAnteMortemV3Exportar_ =
         reinterpret_cast<ExFRAnteMortemV3ExportarProc>(library_.resolve(module_library::kExFRAnteMortemV3Exportar));
 }
@@ -61,6 +64,13 @@ void ModuleLibrary::dbSync(hDBIDb database)
 void ModuleLibrary::showReport(bool modal)
 {
     exFRAnteMortemV3_(nullptr, modal ? 1 : 0);
+}
+
+void ModuleLibrary::showPreview(const QDate& dataAbate, qint64 company)
+{
+    if (!exFPreviewAnteMortemV3_)
+        throw Exception(QStringLiteral("The module library %1 has no preview.").arg(fileName()));
+    exFPreviewAnteMortemV3_(nullptr, TDateTime::fromDate(dataAbate).days(), static_cast<int>(company));
 }
 
 void ModuleLibrary::exportReport(qint64 company, const QDate& slaughterDate, int order)

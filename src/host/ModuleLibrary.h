@@ -23,6 +23,10 @@ public:
 
     void dbSync(hDBIDb database);
     void showReport(bool modal);
+    // The notice of a slaughter date and company (0: all) in the module's
+    // preview window. Only when the module exports it.
+    bool canPreview() const { return exFPreviewAnteMortemV3_ != nullptr; }
+    void showPreview(const QDate& dataAbate, qint64 company);
     // Whether the library offers the export dialog of the report's rows.
     bool canExport() const { return exFRAnteMortemV3Exportar_ != nullptr; }
     void exportReport(qint64 company, const QDate& slaughterDate, int order);
@@ -32,6 +36,7 @@ private:
     QLibrary library_;
     DBSyncProc dbSync_ = nullptr;
     ExFRAnteMortemV3Proc exFRAnteMortemV3_ = nullptr;
+    ExFPreviewAnteMortemV3Proc exFPreviewAnteMortemV3_ = nullptr;
     LibExitProc libExit_ = nullptr;
     ExFRAnteMortemV3ExportarProc exFRAnteMortemV3Exportar_ = nullptr; // optional
     bool exited_ = false;

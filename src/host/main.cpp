@@ -1,11 +1,12 @@
 // zariz-host --db DIR [--company N] [--language 1|2|3] [--report modal|modeless]
-//            [--export YYYY-MM-DD]
+//            [--export YYYY-MM-DD] [--preview YYYY-MM-DD]
 //
 // The desktop host of the ante-mortem module: opens the host database folder,
 // selects a company for its session, leaves its connection parameters for the
 // module, loads the module library from its own folder, hands the connection
-// over and offers the report and the export of its rows from its menu, or
-// opens one at once with --report or --export. At quit it ends the module
+// over and offers the report, the export of its rows and the preview of its
+// notice from its menu, or opens one at once with --report, --export or
+// --preview. At quit it ends the module
 // before unloading it. A start-up failure is one line on standard error and
 // a non-zero exit code.
 #include <QApplication>
@@ -60,6 +61,10 @@ int run(int argc, char** argv)
     if (options.report) {
         const bool modal = *options.report == host::ReportMode::Modal;
         QTimer::singleShot(0, &window, [&window, modal] { window.showReport(modal); });
+    }
+    if (options.preview) {
+        const QDate date = *options.preview;
+        QTimer::singleShot(0, &window, [&window, date, company] { window.showPreview(date, company); });
     }
     if (options.exportDate) {
         const QDate date = *options.exportDate;

@@ -5,9 +5,12 @@
 #include "ModuleLifecycle.h"
 #include "ReportWindowLauncher.h"
 #include "reports/AnteMortemExport.h"
+#include "reports/MaskedDateEdit.h"
 #include "reports/TF_RAnteMortemV3.h"
+#include "reports/WholeNumberEdit.h"
 
 #include <QtGlobal>
+#include <memory>
 #include <type_traits>
 
 extern "C" {
@@ -22,6 +25,19 @@ Q_DECL_EXPORT void Ex_F_RAnteMortemV3(void* /*hostValue1*/, unsigned char Modal)
 {
     module::ModuleLifecycle::ensureStarted();
     module::createAndShowReportWindow(F_RAnteMortemV3, Modal != 0);
+}
+
+Q_DECL_EXPORT void Ex_F_PreviewAnteMortemV3(void* /*hostValue1*/, double DataAbate, int Empresa)
+{
+    module::ModuleLifecycle::ensureStarted();
+    // A window of its own, never shown, holds the filters and the queries;
+    // what goes wrong is shown by the module's exception handler.
+    platform::Application::instance().guard([&] {
+        const auto form = std::make_unique<TF_RAnteMortemV3>(platform::Application::instance().ownerWidget());
+        form->edEmpresa->SetValue(Empresa);
+        form->cxDataAbate->SetDate(TDateTime(DataAbate).date());
+        form->VisualizarNaTela();
+    });
 }
 
 Q_DECL_EXPORT void Ex_F_RAnteMortemV3Exportar(void* /*hostValue1*/, double Empresa, double DataAbate, int Ordenacao)
@@ -40,5 +56,6 @@ Q_DECL_EXPORT void LibExit()
 // The entry points keep the signatures the host resolves them with.
 static_assert(std::is_same_v<decltype(&DBSync), DBSyncProc>);
 static_assert(std::is_same_v<decltype(&Ex_F_RAnteMortemV3), ExFRAnteMortemV3Proc>);
+static_assert(std::is_same_v<decltype(&Ex_F_PreviewAnteMortemV3), ExFPreviewAnteMortemV3Proc>);
 static_assert(std::is_same_v<decltype(&LibExit), LibExitProc>);
 static_assert(std::is_same_v<decltype(&Ex_F_RAnteMortemV3Exportar), ExFRAnteMortemV3ExportarProc>);

@@ -78,6 +78,8 @@ void ModuleLifecycle::ensureStarted()
     shared->setParent(owner);
     table() = shared.release();
     moduleFormatSettings().shortDateFormat = QString::fromLatin1(kShortDateFormat);
+    // Numbers the module formats and reads: decimal comma, thousands point.
+    moduleFormatSettings().numberLocale = QLocale(QLocale::Portuguese, QLocale::Brazil);
     state() = State::Started;
 }
 

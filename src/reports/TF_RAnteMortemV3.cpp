@@ -6,6 +6,9 @@
 #include <QKeyEvent>
 
 #include "AnteMortemPdf.h"
+#include "AnteMortemReports.h"
+#include "QueryDataSource.h"
+#include "ScreenDevice.h"
 #include "MaskedDateEdit.h"
 #include "WholeNumberEdit.h"
 #include "ZarizPdf.h"
@@ -155,10 +158,8 @@ void TF_RAnteMortemV3::B_ImprimeClick(QObject* Sender)
     B_VisualizaClick(Sender);
 }
 
-void TF_RAnteMortemV3::B_VisualizaClick(QObject* Sender)
+bool TF_RAnteMortemV3::AbrirConsultas()
 {
-    TF_Print_Form5::B_VisualizaClick(Sender);
-
     // The query runs before the date is checked; a date that is missing,
     // incomplete or impossible goes to it as Null.
     const std::optional<QDate> dataAbate = cxDataAbate->Date();
@@ -181,6 +182,13 @@ void TF_RAnteMortemV3::B_VisualizaClick(QObject* Sender)
         warn(QString::fromUtf8(kNoData));
         throw EAbort();
     }
+    return mostraTempoViagem;
+}
+
+void TF_RAnteMortemV3::B_VisualizaClick(QObject* Sender)
+{
+    TF_Print_Form5::B_VisualizaClick(Sender);
+    const bool mostraTempoViagem = AbrirConsultas();
 
     const QDir pastaTemporaria(GetPastaTemporaria());
     const QStringList arquivos{pastaTemporaria.filePath(QString::fromLatin1(antemortem::kFrontFileName)),
@@ -189,4 +197,15 @@ void TF_RAnteMortemV3::B_VisualizaClick(QObject* Sender)
     antemortem::ensurePdfComponent();
     const QString antemortemPdf = MergePDF(arquivos, QString::fromLatin1(antemortem::kMergedFileName));
     AbrirArquivo(antemortemPdf);
+}
+
+void TF_RAnteMortemV3::VisualizarNaTela()
+{
+    const bool mostraTempoViagem = AbrirConsultas();
+    const reportengine::QueryDataSource frente(*Q_Relatorio);
+    const reportengine::QueryDataSource verso(*Q_verso);
+    const std::unique_ptr<reportengine::Report> relatorio = antemortem::frontReport(frente, mostraTempoViagem);
+    const std::unique_ptr<reportengine::Report> relatorioVerso = antemortem::backReport(verso);
+    reportengine::ScreenDevice paginas({relatorio.get(), relatorioVerso.get()});
+    Preview(this, paginas);
 }

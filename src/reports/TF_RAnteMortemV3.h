@@ -48,6 +48,12 @@ public:
     // The order option: 0 by lot number, 1 by slaughter sequence.
     int OrdenacaoItemIndex() const;
 
+    // The notice of the filters as they stand, front pages then the back
+    // page, in the preview window instead of the merged PDF. The same checks
+    // as the report buttons: no date or no rows end with their warning and a
+    // silent abort.
+    void VisualizarNaTela();
+
     void FormShow(QObject* Sender) override;
     void B_VisualizaClick(QObject* Sender) override;
     void B_ImprimeClick(QObject* Sender) override;
@@ -62,6 +68,9 @@ protected:
 
 private:
     QString GetDescricaoEmpresa(qint64 Codigo) const;
+    // Runs the report query and the back page's query with the filters and
+    // checks the outcome; returns whether the travel time is printed.
+    bool AbrirConsultas();
     void warn(const QString& text);
 
     std::unique_ptr<Ui::TF_RAnteMortemV3> ui_;

@@ -3,6 +3,8 @@
 // it calls and the server clock check.
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
 #include <QSqlError>
@@ -14,6 +16,7 @@
 #include "ModalWatch.h"
 #include "PdfTestSupport.h"
 #include "ZarizPdf.h"
+#include "datalayer/DateTime.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostDatabase.h"
 
@@ -157,6 +160,42 @@ TEST_F(ReportExportTest, ModalWindowNeedsServerAndLocalClocksWithinThreeHours)
             EXPECT_EQ(reportWindows().size(), 1) << "closing only hides it";
         }
     }
+}
+
+TEST_F(ReportExportTest, PreviewShowsTheNoticeOfTheDateAndCompanyAndWritesNoFile)
+{
+    const auto preview = reinterpret_cast<ExFPreviewAnteMortemV3Proc>(
+        host->module.resolve(module_library::kExFPreviewAnteMortemV3));
+    ASSERT_NE(preview, nullptr);
+    const double demoDate = TDateTime::fromDate(QDate(2026, 12, 15)).days();
+    const QString opened = host->openerLog.file(QStringLiteral("args"));
+    QFile::remove(opened);
+
+    QString status;
+    {
+        ModalWatch watch(QStringLiteral("F_Preview"), [&](QWidget& window) {
+            auto* line = window.findChild<QLabel*>(QStringLiteral("L_Status"));
+            ASSERT_NE(line, nullptr);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return line->text().startsWith(QStringLiteral("Página 1 de")); }))
+                << line->text().toStdString();
+            status = line->text();
+        });
+        preview(kHostValue1, demoDate, 0);
+        EXPECT_EQ(watch.shown, 1);
+        EXPECT_TRUE(watch.messages.isEmpty()) << watch.messages.join('\n').toStdString();
+    }
+    const int pages = status.section(QLatin1Char(' '), -1).toInt();
+    EXPECT_GE(pages, 3) << "all companies' front pages and the back page";
+    EXPECT_FALSE(QFile::exists(opened)) << "nothing goes to the opener";
+    EXPECT_EQ(LoadedModule::applicationWindow()->findChild<QWidget*>(QStringLiteral("F_Preview")), nullptr)
+        << "the preview window is released";
+
+    // A day without lots: the report's own warning and no window.
+    ModalWatch empty(QStringLiteral("F_Preview"));
+    preview(kHostValue1, TDateTime::fromDate(QDate(2001, 1, 1)).days(), 0);
+    EXPECT_EQ(empty.shown, 0);
+    EXPECT_EQ(empty.messages,
+              QStringList{QStringLiteral("Não existem dados a serem exibidos para a data informada.")});
 }
 
 } // namespace
