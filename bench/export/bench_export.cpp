@@ -1,7 +1,8 @@
 // The direct workbook export of the ante-mortem rows: the query opened once
 // (not timed), then each iteration fills a new workbook from it and saves
 // the .xlsx file, as the export dialog and `antemortem export` do.
-//   ExportWorkbook/N   N lots of one slaughter day, 24 columns each.
+//   ExportWorkbook/N             N lots of one slaughter day, 24 columns each.
+//   ExportWorkbookMadeUpRows/N   exactly N made-up rows of 24 columns.
 // Counters: rows and cells written, fill_cpu_s and save_cpu_s the processor
 // time of filling the sheet and of writing the file, query_MB the peak resident memory once
 // the query's rows are held, peak_MB the process's peak after the exports
@@ -10,12 +11,16 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QCoreApplication>
+#include <QSqlDatabase>
+#include <QSqlError>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <ctime>
 
 #include "DemoDatabases.h"
 #include "PeakMemory.h"
+#include "datalayer/Database.h"
+#include "datalayer/Engine.h"
 #include "datalayer/Exceptions.h"
 #include "datalayer/Query.h"
 #include "forms/export/QueryWorkbook.h"
@@ -68,6 +73,54 @@ void ExportWorkbook(benchmark::State& state)
 }
 
 BENCHMARK(ExportWorkbook)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Exactly N rows of 24 columns made up in an in-memory database, shaped like
+// the report's (texts repeated down the columns, whole numbers, decimals and
+// dates), for a figure at a round number of rows.
+void ExportWorkbookMadeUpRows(benchmark::State& state)
+{
+    try {
+        const QString connection = QStringLiteral("bench-export");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(QStringLiteral(":memory:"));
+            if (!db.open())
+                throw Exception(db.lastError().text());
+        }
+        TDatabase database;
+        database.SetDatabaseName(QStringLiteral("Data_Base"));
+        database.SetHandle(DbEngine::instance().registerConnection(connection, SqlDialect::SQLite));
+        TQuery rows;
+        rows.SetDatabaseName(QStringLiteral("Data_Base"));
+        rows.SetSQL(QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+            "SELECT (i % 3) || ' - FRIGORIFICO MODELO LTDA' AS EMPRESA, 'Cidade ' || (i % 97) || '/MT' AS LOCAL, "
+            "i AS LOTE, i * 7 % 100000 AS SEQUENCIA, 1000 + i % 500 AS FORNECEDOR, "
+            "date('2026-12-15') AS DATA_ABATE, 'PROPRIETARIO ' || (i % 1000) AS PROPRIETARIO, "
+            "'Fazenda ' || (i % 700) AS PROPRIEDADE, 'MT' AS UF, '' || (600000 + i) AS GTA, "
+            "'C' || (i % 80) AS CURRAL, i % 2 AS RASTREADO, '12:00' AS TEMPO_VIAGEM, 'UE' AS SIGLA, "
+            "'UNIAO EUROPEIA' AS DESTINO, i % 4 AS PRIORIDADE, i % 30 AS MACHOS, i % 20 AS FEMEAS, "
+            "'Cidade ' || (i % 97) AS PROCEDENCIA, 2594560 AS MACHOS_TOTAL, 1786875 AS FEMEAS_TOTAL, "
+            "(i % 50) * 10.25 AS PESO, 'COMUNICAMOS QUE PROGRAMAMOS, PARA O DIA 15/12/2026, O SEGUINTE ABATE:' AS AVISO, "
+            "date('2026-12-14') AS DATA_COMUNICACAO FROM n")
+                        .arg(state.range(0)));
+        rows.Open();
+        QTemporaryDir out;
+        const QString path = out.filePath(QStringLiteral("linhas.xlsx"));
+        for (auto _ : state) {
+            workbook::Workbook book;
+            formsexport::exportQuery(rows, book, path);
+        }
+        state.counters["rows"] = rows.RecordCount();
+        state.counters["columns"] = rows.FieldCount();
+        state.counters["peak_MB"] = megabytes(bench::peakResidentBytes());
+        rows.Close();
+    } catch (const Exception& e) {
+        state.SkipWithError(e.message().toLocal8Bit().constData());
+    }
+}
+
+BENCHMARK(ExportWorkbookMadeUpRows)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

@@ -43,7 +43,7 @@ struct OpenNotice {
         preview.ppViewer1->SetReport(&device);
         preview.show();
         preview.NumEdit1Enter(&preview); // the first focus of the page box
-        preview.ppViewer1->viewport()->repaint();
+        (void)preview.ppViewer1->viewport()->grab();
     }
     std::unique_ptr<reportengine::Report> front;
     std::unique_ptr<reportengine::Report> back;
@@ -72,7 +72,7 @@ void TurnPage(benchmark::State& state)
             viewer.FirstPage();
         else
             open.preview.SpeedButton5Click(&open.preview);
-        viewer.viewport()->repaint();
+        (void)viewer.viewport()->grab();
     }
     state.counters["pages"] = viewer.PageCount();
 }
@@ -85,10 +85,10 @@ void PreviewMemory(benchmark::State& state)
         OpenNotice open(notice);
         for (int page = 0; page < 100; ++page) {
             open.preview.SpeedButton5Click(&open.preview);
-            open.preview.ppViewer1->viewport()->repaint();
+            (void)open.preview.ppViewer1->viewport()->grab();
         }
         open.preview.SpeedButton6Click(&open.preview);
-        open.preview.ppViewer1->viewport()->repaint();
+        (void)open.preview.ppViewer1->viewport()->grab();
         pages = open.preview.ppViewer1->PageCount();
     }
     state.counters["pages"] = pages;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace workbook {
 
@@ -84,12 +85,20 @@ void Worksheet::setText(int column, int row, const QString& text)
                                 .arg(row)
                                 .arg(text.size())
                                 .arg(kMaxTextLength));
-    Cell& cell = cellForWrite(column, row);
     const QByteArray bytes = text.toUtf8();
-    cell.textOffset = texts_.size();
+    // Columns repeat their texts row after row (a company, a sentence): a
+    // text equal to the one above it shares its bytes.
+    const Cell* above = find(column, row - 1);
+    const bool sameAsAbove = above && above->kind == CellKind::Text
+                             && std::strcmp(texts_.data() + above->textOffset, bytes.constData()) == 0;
+    const std::uint64_t offset = sameAsAbove ? above->textOffset : texts_.size();
+    if (!sameAsAbove) {
+        texts_.append(bytes.constData(), static_cast<size_t>(bytes.size()));
+        texts_.push_back('\0');
+    }
+    Cell& cell = cellForWrite(column, row);
+    cell.textOffset = offset;
     cell.kind = CellKind::Text;
-    texts_.append(bytes.constData(), static_cast<size_t>(bytes.size()));
-    texts_.push_back('\0');
 }
 
 void Worksheet::setEmpty(int column, int row)

@@ -276,7 +276,7 @@ TEST_F(OpenWorkbookTest, OpensWithCalcWhenItIsOnThePath)
     recorder("bin/soffice", dir.file("soffice.args"));
     qputenv("ANTEMORTEM_OPEN_COMMAND", QFile::encodeName(recorder("opener", dir.file("opener.args"))));
     const QString path = exportAndOpen();
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(dir.file("soffice.args")); }));
+    ASSERT_TRUE(waitUntil([&] { return bytesOf(dir.file("soffice.args")).endsWith('\n'); }));
     EXPECT_EQ(bytesOf(dir.file("soffice.args")).trimmed(), "--calc " + QFile::encodeName(path));
     EXPECT_FALSE(QFile::exists(dir.file("opener.args")));
     EXPECT_EQ(messages.texts(), QStringList{kExportFinished});
@@ -286,7 +286,7 @@ TEST_F(OpenWorkbookTest, FallsBackToTheDesktopOpenerAndWarnsWhenNothingStarts)
 {
     qputenv("ANTEMORTEM_OPEN_COMMAND", QFile::encodeName(recorder("opener", dir.file("opener.args"))));
     const QString path = exportAndOpen();
-    ASSERT_TRUE(waitUntil([&] { return QFile::exists(dir.file("opener.args")); }));
+    ASSERT_TRUE(waitUntil([&] { return bytesOf(dir.file("opener.args")).endsWith('\n'); }));
     EXPECT_EQ(bytesOf(dir.file("opener.args")).trimmed(), QFile::encodeName(path));
     EXPECT_EQ(messages.texts(), QStringList{kExportFinished});
 

@@ -89,6 +89,14 @@ TEST(WorkbookTest, KeepsCellsInMemoryAndOverwritesThem)
     sheet.setText(2, 5, QStringLiteral("b"));
     EXPECT_EQ(sheet.text(2, 5), "b");
     EXPECT_EQ(sheet.kind(9, 9), CellKind::Empty);
+    // Equal texts down a column share their bytes; changing one leaves the other.
+    sheet.setText(0, 0, QStringLiteral("Frigorífico"));
+    sheet.setText(0, 1, QStringLiteral("Frigorífico"));
+    sheet.setText(0, 2, QStringLiteral("Frigorífico S.A."));
+    sheet.setText(0, 1, QStringLiteral("Outro"));
+    EXPECT_EQ(sheet.text(0, 0), "Frigorífico");
+    EXPECT_EQ(sheet.text(0, 1), "Outro");
+    EXPECT_EQ(sheet.text(0, 2), "Frigorífico S.A.");
     EXPECT_EQ(sheet.columnWidth(3), Worksheet::kDefaultColumnWidth);
     sheet.clear();
     EXPECT_EQ(sheet.rowCount(), 0);
