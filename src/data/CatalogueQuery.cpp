@@ -13,4 +13,6 @@ void setCatalogueSql(TQuery& query, const QString& statementName)
     if (!database->Connected())
         database->Open();
     query.SetSQL(StatementCatalogue::lines(statementName, database->dialect()));
+    for (const auto& [column, type] : StatementCatalogue::declaredTypes(statementName, database->dialect()))
+        query.DeclareFieldType(column, fieldTypeOfDeclaration(type));
 }

@@ -12,7 +12,11 @@ static void initCatalogueResources()
 
 namespace {
 
-using Catalogue = QHash<QString, QStringList>;
+struct Entry {
+    QStringList lines;
+    QList<QPair<QString, QString>> declaredTypes; // column, declared type
+};
+using Catalogue = QHash<QString, Entry>;
 
 QString fileOf(SqlDialect dialect)
 {
@@ -25,7 +29,9 @@ QString fileOf(SqlDialect dialect)
 }
 
 // "-- @statement Name" opens an entry; its text runs to the next such line,
-// with leading and trailing blank lines left out.
+// with leading and trailing blank lines left out. A line "-- @type COLUMN
+// TYPE" inside an entry declares the type of a result column that the
+// database leaves untyped; it is not part of the text.
 Catalogue load(SqlDialect dialect)
 {
     initCatalogueResources();
@@ -34,14 +40,17 @@ Catalogue load(SqlDialect dialect)
     if (!file.open(QIODevice::ReadOnly))
         return catalogue;
     const QString marker = QStringLiteral("-- @statement ");
+    const QString typeMarker = QStringLiteral("-- @type ");
     QString current;
     QStringList body;
+    QList<QPair<QString, QString>> types;
     auto flush = [&] {
         while (!body.isEmpty() && body.first().trimmed().isEmpty()) body.removeFirst();
         while (!body.isEmpty() && body.last().trimmed().isEmpty()) body.removeLast();
         if (!current.isEmpty())
-            catalogue.insert(current, body);
+            catalogue.insert(current, {body, types});
         body.clear();
+        types.clear();
     };
     for (const QString& raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
         QString line = raw;
@@ -50,6 +59,10 @@ Catalogue load(SqlDialect dialect)
         if (line.startsWith(marker)) {
             flush();
             current = line.mid(marker.size()).trimmed();
+        } else if (!current.isEmpty() && line.startsWith(typeMarker)) {
+            const QStringList parts = line.mid(typeMarker.size()).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            if (parts.size() == 2)
+                types.append({parts[0], parts[1]});
         } else if (!current.isEmpty()) {
             body << line;
         }
@@ -79,7 +92,14 @@ QStringList StatementCatalogue::lines(const QString& name, SqlDialect dialect)
     const auto it = c.constFind(name);
     if (it == c.constEnd())
         throw Exception(QStringLiteral("Statement '%1' is not in the catalogue of this database.").arg(name));
-    return *it;
+    return it->lines;
+}
+
+QList<QPair<QString, QString>> StatementCatalogue::declaredTypes(const QString& name, SqlDialect dialect)
+{
+    const Catalogue& c = catalogueOf(dialect);
+    const auto it = c.constFind(name);
+    return it == c.constEnd() ? QList<QPair<QString, QString>>() : it->declaredTypes;
 }
 
 QString StatementCatalogue::text(const QString& name, SqlDialect dialect)

@@ -4,11 +4,13 @@
 #include "Exceptions.h"
 
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSet>
-#include <QSqlField>
 #include <QSqlRecord>
+#include <QSqlResult>
 #include <cmath>
+#include <sqlite3.h>
 
 // ---------------------------------------------------------------- markers
 
@@ -112,7 +114,7 @@ QString TField::AsString() const
     const QVariant& v = raw();
     if (v.isNull())
         return {};
-    if (type_ == TFieldType::DateTime) {
+    if (type_ == TFieldType::DateTime && v.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = v.toDateTime();
         if (dt.time().msecsSinceStartOfDay() == 0)
             return dt.date().toString(QLatin1String(kShortDateFormat));
@@ -178,7 +180,18 @@ void TQuery::SetSQL(const QStringList& lines)
 {
     Close();
     sql_ = lines;
+    statementTypes_.clear();
     rebuildParams();
+}
+
+void TQuery::DeclareFieldType(const QString& fieldName, TFieldType type)
+{
+    for (auto& [name, declared] : statementTypes_)
+        if (name.compare(fieldName, Qt::CaseInsensitive) == 0) {
+            declared = type;
+            return;
+        }
+    statementTypes_.emplace_back(fieldName, type);
 }
 
 void TQuery::SetSQL(const QString& text)
@@ -267,10 +280,90 @@ static QVariant bindValue(const TParam& p, SqlDialect dialect)
     return p.Value();
 }
 
-static bool looksLikeIsoDate(const QString& s)
+TFieldType fieldTypeOfDeclaration(const QString& declaredType)
 {
-    return (s.size() == 10 || s.size() >= 16) && s[4] == QLatin1Char('-') && s[7] == QLatin1Char('-')
-           && s[0].isDigit();
+    // SQLite's rules for a column's affinity, with dates and times first:
+    // they are kept as texts, but a column declared so holds dates.
+    const QString t = declaredType.trimmed().toUpper();
+    auto has = [&](const char* part) { return t.contains(QLatin1String(part)); };
+    if (t.isEmpty())
+        return TFieldType::Unknown;
+    if (has("DATE") || has("TIME"))
+        return TFieldType::DateTime;
+    if (has("INT"))
+        return TFieldType::Integer;
+    if (has("CHAR") || has("CLOB") || has("TEXT") || has("BLOB"))
+        return TFieldType::String;
+    if (has("REAL") || has("FLOA") || has("DOUB") || has("NUM") || has("DEC"))
+        return TFieldType::Float;
+    return TFieldType::String;
+}
+
+namespace {
+
+// The type a Qt driver reports for a column of a typed engine, where it comes
+// from the schema or the expression.
+TFieldType fieldTypeOfMetaType(int type)
+{
+    switch (type) {
+    case QMetaType::Bool:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::ULong:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        return TFieldType::Integer;
+    case QMetaType::Float:
+    case QMetaType::Double:
+        return TFieldType::Float;
+    case QMetaType::QDate:
+    case QMetaType::QDateTime:
+    case QMetaType::QTime:
+        return TFieldType::DateTime;
+    case QMetaType::UnknownType:
+        return TFieldType::Unknown;
+    default:
+        return TFieldType::String;
+    }
+}
+
+sqlite3_stmt* sqliteStatementOf(const QSqlQuery& query)
+{
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3_stmt*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3_stmt* const*>(handle.constData());
+}
+
+} // namespace
+
+std::vector<TFieldType> TQuery::declaredTypes(const QSqlQuery& query) const
+{
+    // SQLite declares the type of a table column only, and Qt's record for
+    // SQLite does not tell an undeclared column from a text one (nor knows
+    // dates): ask SQLite itself. Other engines type every column, and their
+    // drivers say so in the record.
+    const QSqlRecord record = query.record();
+    std::vector<TFieldType> types(static_cast<size_t>(record.count()), TFieldType::Unknown);
+    sqlite3_stmt* statement = sqliteStatementOf(query);
+    for (int c = 0; c < record.count(); ++c) {
+        TFieldType& type = types[static_cast<size_t>(c)];
+        if (statement) {
+            if (const char* declared = sqlite3_column_decltype(statement, c))
+                type = fieldTypeOfDeclaration(QString::fromUtf8(declared));
+        } else {
+            type = fieldTypeOfMetaType(record.field(c).metaType().id());
+        }
+        if (type != TFieldType::Unknown)
+            continue;
+        for (const auto& [name, declared] : statementTypes_)
+            if (name.compare(record.fieldName(c), Qt::CaseInsensitive) == 0)
+                type = declared;
+    }
+    return types;
 }
 
 namespace {
@@ -355,6 +448,7 @@ void TQuery::run(bool expectRows)
 
     const QSqlRecord record = query.record();
     const int columns = record.count();
+    const std::vector<TFieldType> declared = declaredTypes(query);
     fields_.clear();
     for (int c = 0; c < columns; ++c)
         fields_.push_back(std::make_unique<TField>(this, c, record.fieldName(c)));
@@ -363,10 +457,7 @@ void TQuery::run(bool expectRows)
     if (query.lastError().isValid())
         throw EDatabaseError(errorText(query.lastError()));
     query.finish();
-    if (dialect == SqlDialect::PostgreSQL)
-        typeFieldsFromRecord(record);
-    else
-        typeFields();
+    typeFields(declared);
 
     active_ = true;
     openOn_ = &db;
@@ -416,43 +507,36 @@ void TQuery::fetchRows(QSqlQuery& query)
     }
 }
 
-void TQuery::typeFields()
+void TQuery::typeFields(const std::vector<TFieldType>& declared)
 {
-    // Field types from the values: numbers, dates (texts the database gives
-    // back in ISO form), or texts. Equal texts mostly come together, so each
-    // column remembers the last one it read.
+    // A column's type is the one declared for it. A column nobody declared
+    // (an expression on SQLite) is a number when the engine stored every
+    // value as one, else a text: what a text holds never makes it a date.
     const int columns = rows_.columns();
     const int rows = rows_.rows();
     for (int c = 0; c < columns; ++c) {
-        bool anyValue = false, allNumber = true, anyFloat = false, allDate = true;
-        QString lastDate;
-        for (int r = 0; r < rows; ++r) {
-            const QVariant& v = rows_.at(r, c);
-            if (v.isNull())
-                continue;
-            anyValue = true;
-            const int t = v.typeId();
-            if (t == QMetaType::Double) { anyFloat = true; allDate = false; continue; }
-            if (t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::ULongLong) { allDate = false; continue; }
-            allNumber = false;
-            if (t == QMetaType::QDateTime || t == QMetaType::QDate || !allDate)
-                continue;
-            const QString text = v.toString();
-            if (!lastDate.isNull() && text == lastDate)
-                continue;
-            if (looksLikeIsoDate(text) && TDateTime::parseIso(text, nullptr))
-                lastDate = text;
-            else
-                allDate = false;
+        TFieldType type = declared[static_cast<size_t>(c)];
+        if (type == TFieldType::Unknown) {
+            bool anyValue = false, allNumber = true, anyFloat = false;
+            for (int r = 0; r < rows && allNumber; ++r) {
+                const QVariant& v = rows_.at(r, c);
+                if (v.isNull())
+                    continue;
+                anyValue = true;
+                const int t = v.typeId();
+                if (t == QMetaType::Double)
+                    anyFloat = true;
+                else if (t != QMetaType::LongLong && t != QMetaType::Int && t != QMetaType::ULongLong)
+                    allNumber = false;
+            }
+            type = !anyValue || !allNumber ? TFieldType::String : anyFloat ? TFieldType::Float : TFieldType::Integer;
         }
-        TFieldType type = TFieldType::String;
-        if (anyValue && allNumber)
-            type = anyFloat ? TFieldType::Float : TFieldType::Integer;
-        else if (anyValue && allDate)
-            type = TFieldType::DateTime;
         fields_[static_cast<size_t>(c)]->type_ = type;
         if (type != TFieldType::DateTime)
             continue;
+        // Dates arrive as ISO texts (SQLite) or as dates; a field holds them
+        // as date-times. Equal texts mostly come together, so the last one
+        // read is remembered. A text that is no date stays as it is.
         QString lastText;
         QVariant lastValue;
         for (int r = 0; r < rows; ++r) {
@@ -472,38 +556,6 @@ void TQuery::typeFields()
                 lastValue = parsedValue.toDateTime();
             }
             v = lastValue;
-        }
-    }
-}
-
-void TQuery::typeFieldsFromRecord(const QSqlRecord& record)
-{
-    // A server that types its columns says what each one is; dates come as
-    // dates and become date-times at midnight.
-    const int columns = rows_.columns();
-    for (int c = 0; c < columns; ++c) {
-        TFieldType type = TFieldType::String;
-        switch (record.field(c).metaType().id()) {
-        case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
-        case QMetaType::Short: case QMetaType::UShort: case QMetaType::Bool:
-            type = TFieldType::Integer;
-            break;
-        case QMetaType::Double: case QMetaType::Float:
-            type = TFieldType::Float;
-            break;
-        case QMetaType::QDate: case QMetaType::QDateTime:
-            type = TFieldType::DateTime;
-            break;
-        default:
-            break;
-        }
-        fields_[static_cast<size_t>(c)]->type_ = type;
-        if (type != TFieldType::DateTime)
-            continue;
-        for (int r = 0; r < rows_.rows(); ++r) {
-            QVariant& v = rows_.at(r, c);
-            if (v.typeId() == QMetaType::QDate)
-                v = QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
         }
     }
 }

@@ -19,6 +19,10 @@ class TQuery;
 
 enum class TFieldType { Unknown, String, Integer, Float, DateTime };
 
+// The field type a declared column type stands for ("DATE", "INTEGER",
+// "VARCHAR(40)", "NUMBER", ...); Unknown for an empty declaration.
+DATALAYER_EXPORT TFieldType fieldTypeOfDeclaration(const QString& declaredType);
+
 class DATALAYER_EXPORT TParam {
 public:
     explicit TParam(const QString& name) : name_(name) {}
@@ -84,6 +88,12 @@ public:
     void AddSQL(const QString& line);
     void ClearSQL();
 
+    // The type of a result column for which the engine gives none (SQLite
+    // types only table columns, never an expression): the statement declares
+    // it, the way a database engine would for the expression. Changing the
+    // statement with SetSQL forgets the declarations.
+    void DeclareFieldType(const QString& fieldName, TFieldType type);
+
     int ParamCount() const { return static_cast<int>(params_.size()); }
     TParam& Params(int index);
     TParam& ParamByName(const QString& name); // raises when the text has no such marker
@@ -118,13 +128,14 @@ private:
     TDatabase& resolveDatabase();
     void run(bool expectRows);
     void fetchRows(QSqlQuery& query);
-    void typeFields();
-    void typeFieldsFromRecord(const class QSqlRecord& record);
+    std::vector<TFieldType> declaredTypes(const QSqlQuery& query) const;
+    void typeFields(const std::vector<TFieldType>& declared);
     void rebuildParams();
 
     QString databaseName_;
     QStringList sql_;
     std::vector<std::unique_ptr<TParam>> params_;
+    std::vector<std::pair<QString, TFieldType>> statementTypes_;
     std::vector<std::unique_ptr<TField>> fields_;
     ResultRows rows_;
     int current_ = 0;

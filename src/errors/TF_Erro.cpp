@@ -184,7 +184,12 @@ void TF_Erro::processarInconsistencias()
     QPointer<TF_ProcessarContabilizacaoInconsistencia> lista;
     std::exception_ptr falha;
     try {
-        lista = new TF_ProcessarContabilizacaoInconsistencia(platform::Application::instance().ownerWidget());
+        {
+            // A failure of the list's own look-ups while it is made is shown
+            // by this handler, as any window's creation failure is.
+            platform::Application::NestedHandling creation;
+            lista = new TF_ProcessarContabilizacaoInconsistencia(platform::Application::instance().ownerWidget());
+        }
         lista->ReabrirInconsistencias();
         if (!lista->Q_Inconsistencia->IsEmpty())
             errors::showModal(*lista);

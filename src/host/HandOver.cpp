@@ -33,8 +33,16 @@ void handConnectionToModule(HostSession& session, ModuleLibrary& module, const S
     try {
         module.dbSync(session.handle());
     } catch (const Exception& error) {
-        session.discardSessionParameters();
-        throw StartupError(QStringLiteral("The module refused the connection: %1").arg(error.message()), ExitFailure);
+        // The refusal is what the user must learn; a failed clean-up is
+        // mentioned after it, never in its place.
+        QString message = QStringLiteral("The module refused the connection: %1").arg(error.message());
+        try {
+            session.discardSessionParameters();
+        } catch (const std::exception& cleanUp) {
+            message += QStringLiteral(" (the session parameters left for it could not be removed either: %1)")
+                           .arg(QString::fromUtf8(cleanUp.what()));
+        }
+        throw StartupError(message, ExitFailure);
     }
 }
 

@@ -24,6 +24,12 @@ namespace LookupStatement {
 inline constexpr const char* kWhereMarker = "/* Clausula WHERE */";
 inline constexpr const char* kOrderByMarker = "/* Clausula ORDER BY */";
 
+// The longest search text the dialogs take. A search value goes into one
+// string literal (at most 4,000 bytes on Oracle) and into a LIKE or GLOB
+// pattern (at most 50,000 bytes on SQLite, where each special character of
+// the value takes three); 1,000 characters fit both with room to spare.
+inline constexpr int kMaxSearchLength = 1000;
+
 // How the search compares letters.
 enum class LetterCase { Upper, Lower, AsTyped };
 

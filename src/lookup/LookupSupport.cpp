@@ -1,6 +1,7 @@
 #include "LookupSupport.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -137,10 +138,14 @@ bool EnterTriggers::eventFilter(QObject* watched, QEvent* event)
 
 void centreWindow(QWidget& window)
 {
-    QWidget* owner = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    // The window the user works in; the owner is often the module's hidden
+    // application window.
+    QWidget* over = QApplication::activeWindow();
+    if (!over || over == &window || !over->isVisible())
+        over = window.parentWidget() ? window.parentWidget()->window() : nullptr;
     QRect area;
-    if (owner && owner->isVisible())
-        area = owner->frameGeometry();
+    if (over && over->isVisible())
+        area = over->frameGeometry();
     else if (QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
     if (area.isValid())

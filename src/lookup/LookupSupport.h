@@ -79,8 +79,8 @@ private:
     QPointer<QAction> action_;
 };
 
-// Centres the window over its owner's window when that is shown, otherwise
-// over the screen.
+// Centres the window over the active window, else over its owner's window
+// when that is shown, else over the screen.
 void centreWindow(QWidget& window);
 
 } // namespace lookup

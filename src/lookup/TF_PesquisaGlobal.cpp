@@ -121,6 +121,7 @@ void TF_PesquisaGlobal::buildSearchBar()
     Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     Word_Search->setFixedWidth(311);
+    Word_Search->setMaxLength(LookupStatement::kMaxSearchLength);
     B_Pesquisa = new SpeedButton(QString::fromLatin1(kSearchButton.name), Panel1, {80, 26});
     B_Pesquisa->setText(QString::fromUtf8(kSearchButton.caption));
     B_Pesquisa->setGlyph(QString::fromLatin1(kSearchButton.glyph));

@@ -113,6 +113,7 @@ void TF_PesquisaGlobal2::buildSearchBar()
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     Word_Search->setFixedWidth(260);
+    Word_Search->setMaxLength(LookupStatement::kMaxSearchLength);
     B_Pesquisa = new SpeedButton(QString::fromLatin1(kSearchButton.name), Panel1, {80, 26});
     B_Pesquisa->setText(QString::fromUtf8(kSearchButton.caption));
     B_Pesquisa->setGlyph(QString::fromLatin1(kSearchButton.glyph));

@@ -108,6 +108,7 @@ void TF_PesquisaGlobal5::buildSearchBar()
     Word_Search = new QLineEdit(Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
     Word_Search->setFixedWidth(196);
+    Word_Search->setMaxLength(LookupStatement::kMaxSearchLength);
     Word_Search->installEventFilter(this);
     connect(Word_Search, &QLineEdit::textChanged, this, [this] { guarded([this] { Word_SearchChange(Word_Search); }); });
 
@@ -248,6 +249,7 @@ QVariant TF_PesquisaGlobal5::Open(const QString& SQL, int ResultField, int Defau
         tag_ = 0;
     }
 
+    lookup::centreWindow(*this);
     if (exec() != QDialog::Accepted)
         return QVariant();
     return Query->Fields(ResultField - 1).Value();

@@ -14,8 +14,8 @@ inline constexpr char kPdfKitLibraryBase[] = "pdfkit";
 class IPDFSplitMerge : public platform::IComponentObject {
 public:
     // Writes one PDF with every page of the input files, in the given order,
-    // to strOutFile. strInFiles holds the input paths joined by "|". Paths are
-    // UTF-8. On failure the output file is left as it was and ErrorMessage()
+    // to strOutFile. strInFiles holds the input paths joined by "|"; a path
+    // may hold "|" itself when the files exist. Paths are UTF-8. On failure the output file is left as it was and ErrorMessage()
     // tells why.
     virtual platform::HResult Merge(const char* strInFiles, const char* strOutFile) noexcept = 0;
 

@@ -38,18 +38,49 @@ static QString messageOf(const std::exception& error)
 
 void showPlainError(const std::exception& error)
 {
-    messageBox(messageOf(error), QStringLiteral("Erro"), MessageIcon::Error, MessageButtons::Ok);
+    messageBox(Application::instance().filteredPlainText(messageOf(error)), QStringLiteral("Erro"), MessageIcon::Error,
+               MessageButtons::Ok);
+}
+
+void Application::setPlainTextFilter(TextFilter filter)
+{
+    plainTextFilter_ = std::move(filter);
+}
+
+QString Application::filteredPlainText(const QString& text) const
+{
+    if (!plainTextFilter_)
+        return text;
+    try {
+        return plainTextFilter_(text);
+    } catch (...) {
+        // Nothing of a text that could not be checked is shown.
+        return QStringLiteral("Erro ao preparar a mensagem.");
+    }
+}
+
+Application::NestedHandling::NestedHandling() : previous_(instance().nestedAllowed_)
+{
+    instance().nestedAllowed_ = instance().handling_;
+}
+
+Application::NestedHandling::~NestedHandling()
+{
+    instance().nestedAllowed_ = previous_;
 }
 
 void Application::handleException(const std::exception& error)
 {
     if (dynamic_cast<const EAbort*>(&error))
         return;
-    if (handling_ || !onException_) {
+    if ((handling_ && !nestedAllowed_) || !onException_) {
         showPlainError(error);
         return;
     }
+    const bool outerHandling = handling_;
+    const bool outerNested = nestedAllowed_;
     handling_ = true;
+    nestedAllowed_ = false;
     try {
         onException_(error);
     } catch (const EAbort&) {
@@ -58,7 +89,8 @@ void Application::handleException(const std::exception& error)
     } catch (...) {
         showPlainError(Exception(QStringLiteral("Erro desconhecido.")));
     }
-    handling_ = false;
+    handling_ = outerHandling;
+    nestedAllowed_ = outerNested;
 }
 
 void Application::guard(const std::function<void()>& handler)

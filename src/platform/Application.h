@@ -5,6 +5,7 @@
 // the host; this object only layers the module's own run-time state over it.
 #include <QObject>
 #include <QPointer>
+#include <QString>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -27,9 +28,30 @@ public:
     bool hasOnException() const { return static_cast<bool>(onException_); }
 
     // Hands an exception to the handler. Never throws: a failure inside the
-    // handler is shown with a plain message box, and a handler that fails
-    // while already handling is not entered again.
+    // handler is shown with a plain message box, and an exception that
+    // arrives while the handler is busy gets a plain message box too, unless
+    // the handler has opened a NestedHandling scope.
     void handleException(const std::exception& error);
+
+    // Inside this scope, opened by the handler around work whose failures it
+    // shows itself (a window it creates), an exception goes to the handler
+    // once more; what fails inside that nested call gets a plain box.
+    class NestedHandling {
+    public:
+        NestedHandling();
+        ~NestedHandling();
+        NestedHandling(const NestedHandling&) = delete;
+        NestedHandling& operator=(const NestedHandling&) = delete;
+
+    private:
+        bool previous_;
+    };
+
+    // Applied to every text a plain message box shows (the module hides
+    // passwords with it). None by default.
+    using TextFilter = std::function<QString(const QString&)>;
+    void setPlainTextFilter(TextFilter filter);
+    QString filteredPlainText(const QString& text) const;
 
     // Runs one event handler so that no exception crosses Qt's event loop:
     // the silent abort is swallowed, everything else goes to handleException.
@@ -50,7 +72,9 @@ private:
     Application();
     ~Application() override;
     ExceptionHandler onException_;
+    TextFilter plainTextFilter_;
     bool handling_ = false;
+    bool nestedAllowed_ = false;
     bool terminated_ = false;
     std::unique_ptr<QWidget> owner_;
 };

@@ -11,4 +11,13 @@ std::filesystem::path commonDataFolder()
     return std::filesystem::path("/var/lib");
 }
 
+std::filesystem::path userDataFolder()
+{
+    if (const char* configured = std::getenv("XDG_DATA_HOME"); configured && *configured == '/')
+        return std::filesystem::path(configured);
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share";
+    return {};
+}
+
 } // namespace platform

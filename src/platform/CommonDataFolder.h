@@ -1,5 +1,6 @@
 #pragma once
-// The machine-wide folder for application data shared by all users.
+// The machine-wide folder for application data shared by all users, and the
+// current user's own data folder.
 #include <filesystem>
 
 namespace platform {
@@ -10,5 +11,9 @@ inline constexpr char kCommonDataDirVariable[] = "ANTEMORTEM_COMMON_DATA_DIR";
 
 // /var/lib, or the folder named by ANTEMORTEM_COMMON_DATA_DIR. Not created.
 std::filesystem::path commonDataFolder();
+
+// The user's data folder: $XDG_DATA_HOME, else ~/.local/share; empty when
+// the user has no home folder. Not created.
+std::filesystem::path userDataFolder();
 
 } // namespace platform

@@ -29,10 +29,10 @@ void* ComponentInstance::queryInterface(const char* iid) const
     return result;
 }
 
-ComponentInstance createComponentInstance(std::string_view clsid, const ComponentRegistry& registry)
+namespace {
+
+ComponentInstance createFrom(const std::string& id, const std::optional<std::filesystem::path>& libraryPath)
 {
-    const std::string id = ComponentRegistry::normalizedClassId(clsid);
-    const auto libraryPath = registry.libraryOf(id);
     if (!libraryPath)
         throw ComponentFailure(kClassNotRegistered, "Classe não registrada: " + id);
 
@@ -55,6 +55,20 @@ ComponentInstance createComponentInstance(std::string_view clsid, const Componen
                                "A biblioteca " + libraryPath->string() + " não criou a classe " + id);
     }
     return ComponentInstance(std::move(library), object);
+}
+
+} // namespace
+
+ComponentInstance createComponentInstance(std::string_view clsid)
+{
+    const std::string id = ComponentRegistry::normalizedClassId(clsid);
+    return createFrom(id, ComponentRegistry::lookUp(id));
+}
+
+ComponentInstance createComponentInstance(std::string_view clsid, const ComponentRegistry& registry)
+{
+    const std::string id = ComponentRegistry::normalizedClassId(clsid);
+    return createFrom(id, registry.libraryOf(id));
 }
 
 } // namespace platform

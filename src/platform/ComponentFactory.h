@@ -50,10 +50,12 @@ private:
     IComponentObject* object_;
 };
 
-// Creates an object of the class. Throws ComponentFailure: kClassNotRegistered
-// when the registry does not know the class, kErrorInLibrary when its library
-// cannot be loaded or lacks the entry point, or the library's own code.
-ComponentInstance createComponentInstance(std::string_view clsid,
-                                          const ComponentRegistry& registry = ComponentRegistry());
+// Creates an object of the class, registered for the current user or else for
+// the machine. Throws ComponentFailure: kClassNotRegistered when no registry
+// knows the class, kErrorInLibrary when its library cannot be loaded or lacks
+// the entry point, or the library's own code.
+ComponentInstance createComponentInstance(std::string_view clsid);
+// The same with the class looked up in one given registry.
+ComponentInstance createComponentInstance(std::string_view clsid, const ComponentRegistry& registry);
 
 } // namespace platform

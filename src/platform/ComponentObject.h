@@ -39,12 +39,17 @@ protected:
 inline constexpr char kGetClassObjectEntry[] = "DllGetClassObject";
 inline constexpr char kRegisterServerEntry[] = "DllRegisterServer";
 inline constexpr char kUnregisterServerEntry[] = "DllUnregisterServer";
+inline constexpr char kInstallEntry[] = "DllInstall";
+// The DllInstall command line that registers for the current user only.
+inline constexpr char kInstallForUser[] = "user";
 
 extern "C" {
 // Creates a new object of the class with the given identifier.
 using GetClassObjectFunction = HResult (*)(const char* clsid, IComponentObject** object);
 // Records (or removes) the library's classes in the component registry.
 using RegisterServerFunction = HResult (*)();
+// Registers (install non-zero) or unregisters as the command line says.
+using InstallFunction = HResult (*)(int install, const char* commandLine);
 }
 
 } // namespace platform

@@ -52,6 +52,19 @@ ComponentRegistry::ComponentRegistry() : file_(defaultFile()) {}
 
 ComponentRegistry::ComponentRegistry(std::filesystem::path file) : file_(std::move(file)) {}
 
+ComponentRegistry ComponentRegistry::forCurrentUser()
+{
+    const std::filesystem::path folder = userDataFolder();
+    return ComponentRegistry(folder.empty() ? std::filesystem::path() : folder / "component-registry" / "classes");
+}
+
+std::optional<std::filesystem::path> ComponentRegistry::lookUp(std::string_view clsid)
+{
+    if (auto own = forCurrentUser().libraryOf(clsid))
+        return own;
+    return ComponentRegistry().libraryOf(clsid);
+}
+
 std::filesystem::path ComponentRegistry::defaultFile()
 {
     return commonDataFolder() / "component-registry" / "classes";
@@ -69,6 +82,8 @@ std::string ComponentRegistry::normalizedClassId(std::string_view clsid)
 
 std::string ComponentRegistry::read() const
 {
+    if (file_.empty())
+        return {};
     std::ifstream in(file_, std::ios::binary);
     if (!in)
         return {};
@@ -111,6 +126,8 @@ void ComponentRegistry::unregisterClass(std::string_view clsid)
 
 void ComponentRegistry::write(const std::string& content) const
 {
+    if (file_.empty())
+        throw std::runtime_error("no folder for the component registry");
     std::error_code error;
     std::filesystem::create_directories(file_.parent_path(), error);
     if (error)

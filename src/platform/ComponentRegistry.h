@@ -1,8 +1,10 @@
 #pragma once
-// The machine's component registry: which library implements which class
-// identifier. One text file in the common data folder, one "{CLSID}=path"
-// line per class, replaced as a whole on every change so that readers never
-// see half a file.
+// A component registry: which library implements which class identifier.
+// One text file, one "{CLSID}=path" line per class, replaced as a whole on
+// every change so that readers never see half a file. The machine's registry
+// lives in the common data folder and needs administrator rights to change;
+// each user has one of their own in their data folder, which is looked at
+// first (as per-user class registrations are).
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,9 +14,11 @@ namespace platform {
 
 class ComponentRegistry {
 public:
-    // The registry in the common data folder.
+    // The machine's registry, in the common data folder.
     ComponentRegistry();
     explicit ComponentRegistry(std::filesystem::path file);
+    // The current user's registry (no file when the user has no data folder).
+    static ComponentRegistry forCurrentUser();
 
     static std::filesystem::path defaultFile();
     const std::filesystem::path& file() const { return file_; }
@@ -32,6 +36,10 @@ public:
 
     // "{abcd-...}" and "ABCD-..." name the same class.
     static std::string normalizedClassId(std::string_view clsid);
+
+    // The library registered for a class for the current user, else for the
+    // machine.
+    static std::optional<std::filesystem::path> lookUp(std::string_view clsid);
 
 private:
     void write(const std::string& content) const;

@@ -8,6 +8,7 @@
 #include "data/FormatSettings.h"
 #include "datalayer/DateTime.h"
 #include "datalayer/Exceptions.h"
+#include "errors/SecretRedaction.h"
 #include "errors/TF_Erro.h"
 #include "lookup/TF_PesquisaGlobal.h"
 #include "lookup/TF_PesquisaGlobal2.h"
@@ -65,6 +66,9 @@ void ModuleLifecycle::ensureStarted()
     if (state() == State::Ended)
         throw Exception(QStringLiteral("The ante-mortem module was ended by LibExit; load it again to use it."));
     requireHostApplication();
+    // Plain message boxes (before DBSync, or while the exception dialog is
+    // busy) hide passwords as the dialog does.
+    platform::Application::instance().setPlainTextFilter([](const QString& text) { return errors::redactSecrets(text); });
     // The dataset-to-JSON mappings live until the module's code is unloaded.
     services::json::DeDadosParaJSON::load();
 

@@ -1,5 +1,6 @@
 #include "BoundLayout.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 #include "ReportError.h"
@@ -28,7 +29,7 @@ int BoundLayout::resolveField(const QString& name) const
 {
     const int index = data_.fieldIndex(name);
     if (index < 0)
-        throw EReportError(QStringLiteral("Report %1 prints the field %2, which its data does not have.")
+        throw EReportError(QCoreApplication::translate("ReportEngine", "O relatório %1 imprime o campo %2, que não existe nos seus dados.")
                                .arg(layout_.name, name));
     return index;
 }

@@ -1,5 +1,6 @@
 #include "LayoutReader.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -39,12 +40,12 @@ public:
         if (root.contains(QLatin1String("groups"))) {
             const QJsonValue groups = root.value(QLatin1String("groups"));
             if (!groups.isArray())
-                fail(QStringLiteral("groups"), QStringLiteral("must be a list"));
+                fail(QStringLiteral("groups"), QCoreApplication::translate("ReportEngine", "deve ser uma lista"));
             int index = 0;
             for (const QJsonValue& value : groups.toArray()) {
                 const QString at = QStringLiteral("groups[%1]").arg(index++);
                 if (!value.isObject())
-                    fail(at, QStringLiteral("must be an object"));
+                    fail(at, QCoreApplication::translate("ReportEngine", "deve ser um objeto"));
                 const QJsonObject g = value.toObject();
                 checkKeys(g, at, {"field", "keepTogether", "header", "footer"});
                 Group group;
@@ -58,14 +59,14 @@ public:
         const double available = layout.page.printableSize().height()
             - layout.pageHeader.height - layout.pageFooter.height;
         if (available <= 0)
-            fail(QStringLiteral("page"), QStringLiteral("header and footer leave no room for the body"));
+            fail(QStringLiteral("page"), QCoreApplication::translate("ReportEngine", "cabeçalho e rodapé não deixam espaço para o corpo"));
         return layout;
     }
 
 private:
     [[noreturn]] void fail(const QString& where, const QString& what) const
     {
-        throw EReportError(QStringLiteral("Report layout %1: %2 %3").arg(source_, where, what));
+        throw EReportError(QCoreApplication::translate("ReportEngine", "Layout de relatório %1: %2 %3").arg(source_, where, what));
     }
 
     void checkKeys(const QJsonObject& object, const QString& where,
@@ -76,7 +77,7 @@ private:
             names.insert(QLatin1String(name));
         for (auto it = object.begin(); it != object.end(); ++it)
             if (!names.contains(it.key()))
-                fail(where, QStringLiteral("has an unknown key \"%1\"").arg(it.key()));
+                fail(where, QCoreApplication::translate("ReportEngine", "tem a chave desconhecida \"%1\"").arg(it.key()));
     }
 
     QJsonObject object(const QJsonObject& parent, const char* key, const QString& where, bool required) const
@@ -85,7 +86,7 @@ private:
         if (value.isUndefined() && !required)
             return {};
         if (!value.isObject())
-            fail(where, QStringLiteral("needs \"%1\" as an object").arg(QLatin1String(key)));
+            fail(where, QCoreApplication::translate("ReportEngine", "precisa de \"%1\" como objeto").arg(QLatin1String(key)));
         return value.toObject();
     }
 
@@ -93,7 +94,7 @@ private:
     {
         const QJsonValue value = o.value(QLatin1String(key));
         if (!value.isDouble() || !std::isfinite(value.toDouble()))
-            fail(where, QStringLiteral("needs \"%1\" as a number").arg(QLatin1String(key)));
+            fail(where, QCoreApplication::translate("ReportEngine", "precisa de \"%1\" como número").arg(QLatin1String(key)));
         return value.toDouble();
     }
 
@@ -106,7 +107,7 @@ private:
     {
         const double value = number(o, key, where);
         if (value < 0)
-            fail(where, QStringLiteral("has a negative \"%1\"").arg(QLatin1String(key)));
+            fail(where, QCoreApplication::translate("ReportEngine", "tem \"%1\" negativo").arg(QLatin1String(key)));
         return value;
     }
 
@@ -114,7 +115,7 @@ private:
     {
         const QJsonValue value = o.value(QLatin1String(key));
         if (!value.isString() || value.toString().isEmpty())
-            fail(where, QStringLiteral("needs \"%1\" as a text").arg(QLatin1String(key)));
+            fail(where, QCoreApplication::translate("ReportEngine", "precisa de \"%1\" como texto").arg(QLatin1String(key)));
         return value.toString();
     }
 
@@ -124,7 +125,7 @@ private:
         if (value.isUndefined())
             return {};
         if (!value.isString())
-            fail(where, QStringLiteral("needs \"%1\" as a text").arg(QLatin1String(key)));
+            fail(where, QCoreApplication::translate("ReportEngine", "precisa de \"%1\" como texto").arg(QLatin1String(key)));
         return value.toString();
     }
 
@@ -134,7 +135,7 @@ private:
         if (value.isUndefined())
             return fallback;
         if (!value.isBool())
-            fail(where, QStringLiteral("needs \"%1\" as true or false").arg(QLatin1String(key)));
+            fail(where, QCoreApplication::translate("ReportEngine", "precisa de \"%1\" como true ou false").arg(QLatin1String(key)));
         return value.toBool();
     }
 
@@ -151,7 +152,7 @@ private:
                 return option;
             names << QLatin1String(name);
         }
-        fail(where, QStringLiteral("has \"%1\" not one of: %2").arg(QLatin1String(key), names.join(u", ")));
+        fail(where, QCoreApplication::translate("ReportEngine", "tem \"%1\" fora de: %2").arg(QLatin1String(key), names.join(u", ")));
     }
 
     PageSetup readPage(const QJsonObject& o, const QString& where) const
@@ -173,7 +174,7 @@ private:
                                  m.contains(QLatin1String("right")) ? length(m, "right", at) : 0,
                                  m.contains(QLatin1String("bottom")) ? length(m, "bottom", at) : 0);
         if (page.printableSize().width() <= 0 || page.printableSize().height() <= 0)
-            fail(where, QStringLiteral("margins leave no printable area"));
+            fail(where, QCoreApplication::translate("ReportEngine", "as margens não deixam área de impressão"));
         return page;
     }
 
@@ -185,7 +186,7 @@ private:
         if (o.contains(QLatin1String("size"))) {
             font.pointSize = number(o, "size", where);
             if (font.pointSize <= 0 || font.pointSize > 200)
-                fail(where, QStringLiteral("has a font size out of range"));
+                fail(where, QCoreApplication::translate("ReportEngine", "tem um tamanho de fonte fora dos limites"));
         }
         font.bold = optionalBool(o, "bold", where, font.bold);
         font.italic = optionalBool(o, "italic", where, font.italic);
@@ -211,12 +212,12 @@ private:
         if (items.isUndefined())
             return band;
         if (!items.isArray())
-            fail(where, QStringLiteral("needs \"items\" as a list"));
+            fail(where, QCoreApplication::translate("ReportEngine", "precisa de \"items\" como lista"));
         int index = 0;
         for (const QJsonValue& value : items.toArray()) {
             const QString at = QStringLiteral("%1.items[%2]").arg(where).arg(index++);
             if (!value.isObject())
-                fail(at, QStringLiteral("must be an object"));
+                fail(at, QCoreApplication::translate("ReportEngine", "deve ser um objeto"));
             band.items.push_back(readItem(value.toObject(), font, at));
         }
         return band;
@@ -231,7 +232,7 @@ private:
                                       {"line", ItemKind::Line}, {"box", ItemKind::Box},
                                       {"grid", ItemKind::Grid}});
         if (!o.contains(QLatin1String("type")))
-            fail(at, QStringLiteral("needs a \"type\""));
+            fail(at, QCoreApplication::translate("ReportEngine", "precisa de um \"type\""));
         const QString& where = at;
         item.name = optionalString(o, "name", where);
         item.visible = optionalBool(o, "visible", where, true);
@@ -271,19 +272,19 @@ private:
                                      {{"top", VAlign::Top}, {"middle", VAlign::Middle}, {"bottom", VAlign::Bottom}});
         item.rotation = static_cast<int>(optionalNumber(o, "rotation", where, 0));
         if (item.rotation != 0 && item.rotation != 90 && item.rotation != 180 && item.rotation != 270)
-            fail(where, QStringLiteral("has a rotation other than 0, 90, 180 or 270"));
+            fail(where, QCoreApplication::translate("ReportEngine", "tem uma rotação diferente de 0, 90, 180 ou 270"));
         item.wrap = optionalBool(o, "wrap", where, false);
         item.grow = optionalBool(o, "grow", where, item.kind == ItemKind::Memo);
         if (item.grow && item.kind != ItemKind::Memo)
-            fail(where, QStringLiteral("can grow only as a memo"));
+            fail(where, QCoreApplication::translate("ReportEngine", "só pode crescer como memo"));
         if (item.grow && item.rotation != 0)
-            fail(where, QStringLiteral("cannot grow when rotated"));
+            fail(where, QCoreApplication::translate("ReportEngine", "não pode crescer quando girado"));
 
         switch (item.kind) {
         case ItemKind::Text:
             item.text = optionalString(o, "text", where);
             if (o.contains(QLatin1String("field")) || o.contains(QLatin1String("variable")))
-                fail(where, QStringLiteral("is a fixed text and takes neither \"field\" nor \"variable\""));
+                fail(where, QCoreApplication::translate("ReportEngine", "é um texto fixo e não aceita \"field\" nem \"variable\""));
             break;
         case ItemKind::Field:
             item.field = requiredString(o, "field", where);
@@ -292,7 +293,7 @@ private:
             item.field = optionalString(o, "field", where);
             item.text = optionalString(o, "text", where);
             if (item.field.isEmpty() == !o.contains(QLatin1String("text")))
-                fail(where, QStringLiteral("needs either \"field\" or \"text\""));
+                fail(where, QCoreApplication::translate("ReportEngine", "precisa de \"field\" ou \"text\""));
             break;
         case ItemKind::Variable:
             item.variable = choice<SystemVariable>(
@@ -300,7 +301,7 @@ private:
                 {{"pageNumber", SystemVariable::PageNumber}, {"pageCount", SystemVariable::PageCount},
                  {"pageNofM", SystemVariable::PageNofM}, {"printDate", SystemVariable::PrintDate}});
             if (!o.contains(QLatin1String("variable")))
-                fail(where, QStringLiteral("needs a \"variable\""));
+                fail(where, QCoreApplication::translate("ReportEngine", "precisa de uma \"variable\""));
             item.text = optionalString(o, "text", where);
             if (item.variable == SystemVariable::PageNofM && item.text.isEmpty())
                 item.text = QStringLiteral("%1 / %2");
@@ -310,7 +311,7 @@ private:
         }
         if (item.kind != ItemKind::Memo && item.kind != ItemKind::Text && o.contains(QLatin1String("text"))
             && item.kind != ItemKind::Variable)
-            fail(where, QStringLiteral("takes no \"text\""));
+            fail(where, QCoreApplication::translate("ReportEngine", "não aceita \"text\""));
         return item;
     }
 
@@ -323,7 +324,7 @@ private:
     {
         const double width = optionalNumber(o, "lineWidth", where, 0.2);
         if (width <= 0 || width > 10)
-            fail(where, QStringLiteral("has a line width out of range"));
+            fail(where, QCoreApplication::translate("ReportEngine", "tem uma espessura de linha fora dos limites"));
         return width;
     }
 
@@ -331,13 +332,13 @@ private:
     {
         const QJsonValue value = o.value(QLatin1String(key));
         if (!value.isArray() || value.toArray().size() < 2)
-            fail(where, QStringLiteral("needs \"%1\" as a list of at least two positions").arg(QLatin1String(key)));
+            fail(where, QCoreApplication::translate("ReportEngine", "precisa de \"%1\" como lista de pelo menos duas posições").arg(QLatin1String(key)));
         QList<double> positions;
         for (const QJsonValue& v : value.toArray()) {
             if (!v.isDouble() || v.toDouble() < 0)
-                fail(where, QStringLiteral("has a position in \"%1\" that is not a length").arg(QLatin1String(key)));
+                fail(where, QCoreApplication::translate("ReportEngine", "tem em \"%1\" uma posição que não é um comprimento").arg(QLatin1String(key)));
             if (!positions.isEmpty() && v.toDouble() < positions.last())
-                fail(where, QStringLiteral("needs \"%1\" in ascending order").arg(QLatin1String(key)));
+                fail(where, QCoreApplication::translate("ReportEngine", "precisa de \"%1\" em ordem crescente").arg(QLatin1String(key)));
             positions << v.toDouble();
         }
         return positions;
@@ -353,12 +354,12 @@ ReportLayout parseLayout(const QByteArray& json, const QString& sourceName)
     QJsonParseError error;
     const QJsonDocument document = QJsonDocument::fromJson(json, &error);
     if (error.error != QJsonParseError::NoError)
-        throw EReportError(QStringLiteral("Report layout %1: not valid JSON at offset %2: %3")
+        throw EReportError(QCoreApplication::translate("ReportEngine", "Layout de relatório %1: JSON inválido na posição %2: %3")
                                .arg(sourceName)
                                .arg(error.offset)
                                .arg(error.errorString()));
     if (!document.isObject())
-        throw EReportError(QStringLiteral("Report layout %1: not a JSON object").arg(sourceName));
+        throw EReportError(QCoreApplication::translate("ReportEngine", "Layout de relatório %1: não é um objeto JSON").arg(sourceName));
     return Reader(sourceName).read(document.object());
 }
 
@@ -366,7 +367,7 @@ ReportLayout loadLayout(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        throw EReportError(QStringLiteral("Report layout %1 cannot be read: %2").arg(path, file.errorString()));
+        throw EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível ler o layout de relatório %1: %2").arg(path, file.errorString()));
     return parseLayout(file.readAll(), path);
 }
 

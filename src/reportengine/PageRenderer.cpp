@@ -5,6 +5,7 @@
 #include <QPainterPath>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <vector>
 
 namespace reportengine {
@@ -191,11 +192,26 @@ void PageRenderer::renderText(const BoundItem& bound, const QString& text, const
                                : (item.rotation == 180 ? QRectF(0, 0, itemRect.width(), itemRect.height()) : itemRect);
 
     std::vector<TextLine>& lines = context.lines;
+    // A single-line text wider than its rectangle shows only the characters
+    // that fit in it, as the aligned text would show through the rectangle.
+    std::optional<double> clippedX;
     if (item.wraps()) {
         metrics.breakLines(text, rect.width(), lines);
     } else {
         lines.clear();
         lines.push_back(metrics.singleLine(text));
+        if (lines[0].width > rect.width() + kTolerance) {
+            double x = rect.left();
+            if (item.align == HAlign::Center)
+                x += (rect.width() - lines[0].width) / 2;
+            else if (item.align == HAlign::Right)
+                x += rect.width() - lines[0].width;
+            double start = x;
+            lines[0] = metrics.clippedLine(lines[0], x, rect.left(), rect.right(), &start);
+            clippedX = start;
+            if (lines[0].text.isEmpty())
+                return;
+        }
     }
     const double spacing = metrics.lineSpacing();
     const double total = spacing * static_cast<double>(lines.size());
@@ -231,7 +247,9 @@ void PageRenderer::renderText(const BoundItem& bound, const QString& text, const
         if (item.rotation == 0 && (lineTop < window.top() - kTolerance || lineTop >= window.bottom() - kTolerance))
             continue;
         double x = rect.left();
-        if (item.align == HAlign::Center)
+        if (clippedX)
+            x = *clippedX;
+        else if (item.align == HAlign::Center)
             x += (rect.width() - lines[i].width) / 2;
         else if (item.align == HAlign::Right)
             x += rect.width() - lines[i].width;

@@ -1,15 +1,21 @@
 #include "PdfNormalizer.h"
 
+#include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFileInfo>
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <qpdf/Buffer.hh>
 #include <qpdf/InputSource.hh>
 #include <qpdf/Pipeline.hh>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFObjectHandle.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFPageObjectHelper.hh>
 #include <qpdf/QPDFWriter.hh>
+#include <set>
 
 #include "ReportError.h"
 
@@ -26,7 +32,7 @@ public:
     {
         const auto size = static_cast<qint64>(length);
         if (file_.write(reinterpret_cast<const char*>(data), size) != size)
-            throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2")
+            throw EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível gravar o arquivo PDF %1: %2")
                                    .arg(file_.fileName(), file_.errorString()));
     }
     void finish() override {}
@@ -54,7 +60,7 @@ public:
         else if (whence == SEEK_END)
             target += size_;
         if (target < 0)
-            throw EReportError(QStringLiteral("The PDF being written cannot be read back."));
+            throw EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível reler o PDF que está sendo gravado."));
         position_ = target;
     }
 
@@ -120,12 +126,12 @@ private:
         const qint64 wanted = std::min(kBlockSize, size_ - start);
         block_.resize(static_cast<qsizetype>(wanted));
         if (!device_.seek(start))
-            throw EReportError(QStringLiteral("The PDF being written cannot be read back."));
+            throw EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível reler o PDF que está sendo gravado."));
         qint64 got = 0;
         while (got < block_.size()) {
             const qint64 n = device_.read(block_.data() + got, block_.size() - got);
             if (n < 0)
-                throw EReportError(QStringLiteral("The PDF being written cannot be read back: %1").arg(device_.errorString()));
+                throw EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível reler o PDF que está sendo gravado: %1").arg(device_.errorString()));
             if (n == 0)
                 break;
             got += n;
@@ -144,6 +150,64 @@ private:
     std::string name_;
 };
 
+// Embedded font subsets carry a six-letter tag before their name
+// ("ABCDEF+LiberationSans"). Qt makes it from the object number, and the
+// numbers follow an order that changes from one process to the next; the tag
+// is made from the subset's own bytes instead, so it names the same subset
+// the same way everywhere (and different subsets differently, also once
+// files are merged).
+QByteArray subsetTag(QPDFObjectHandle fontFile, const std::string& name)
+{
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    hash.addData(QByteArrayView(name.data(), static_cast<qsizetype>(name.size())));
+    if (fontFile.isStream()) {
+        const std::shared_ptr<Buffer> data = fontFile.getRawStreamData();
+        hash.addData(QByteArrayView(reinterpret_cast<const char*>(data->getBuffer()),
+                                    static_cast<qsizetype>(data->getSize())));
+    }
+    const QByteArray digest = hash.result();
+    QByteArray tag(6, 'A');
+    for (int i = 0; i < 6; ++i)
+        tag[i] = static_cast<char>('A' + static_cast<unsigned char>(digest[i]) % 26);
+    return tag;
+}
+
+void retagSubset(QPDFObjectHandle descriptor)
+{
+    if (!descriptor.isDictionary() || !descriptor.getKey("/FontName").isName())
+        return;
+    const std::string fontName = descriptor.getKey("/FontName").getName(); // "/ABCDEF+Name"
+    if (fontName.size() < 9 || fontName[7] != '+')
+        return;
+    const std::string name = fontName.substr(8);
+    QPDFObjectHandle fontFile = descriptor.getKey("/FontFile2");
+    if (!fontFile.isStream())
+        fontFile = descriptor.getKey("/FontFile3");
+    if (!fontFile.isStream())
+        fontFile = descriptor.getKey("/FontFile");
+    descriptor.replaceKey("/FontName", QPDFObjectHandle::newName('/' + subsetTag(fontFile, name).toStdString() + '+' + name));
+}
+
+void retagFontSubsets(QPDF& document)
+{
+    std::set<QPDFObjGen> seen;
+    for (QPDFPageObjectHelper& page : QPDFPageDocumentHelper(document).getAllPages()) {
+        QPDFObjectHandle fonts = page.getAttribute("/Resources", false).getKey("/Font");
+        if (!fonts.isDictionary())
+            continue;
+        for (const std::string& key : fonts.getKeys()) {
+            QPDFObjectHandle font = fonts.getKey(key);
+            if (!font.isDictionary() || (font.isIndirect() && !seen.insert(font.getObjGen()).second))
+                continue;
+            retagSubset(font.getKey("/FontDescriptor"));
+            QPDFObjectHandle descendants = font.getKey("/DescendantFonts");
+            if (descendants.isArray())
+                for (int i = 0; i < descendants.getArrayNItems(); ++i)
+                    retagSubset(descendants.getArrayItem(i).getKey("/FontDescriptor"));
+        }
+    }
+}
+
 } // namespace
 
 QByteArray pdfDate(const QDateTime& dateTime)
@@ -157,13 +221,14 @@ void writeNormalizedPdf(QIODevice& pdf, const QString& path, const QDateTime& do
     // failure never leaves half a file; a report needs no flush to disk.
     QTemporaryFile file(QFileInfo(path).absolutePath() + QStringLiteral("/.report-XXXXXX.pdf"));
     if (!file.open())
-        throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
+        throw EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível gravar o arquivo PDF %1: %2").arg(path, file.errorString()));
     try {
         QPDF document;
         document.setSuppressWarnings(true);
         if (!pdf.seek(0))
-            throw EReportError(QStringLiteral("The PDF being written cannot be read back."));
+            throw EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível reler o PDF que está sendo gravado."));
         document.processInputSource(std::make_shared<DeviceInputSource>(pdf));
+        retagFontSubsets(document);
         QPDFObjectHandle info = document.getTrailer().getKey("/Info");
         if (info.isDictionary()) {
             for (const char* key : {"/CreationDate", "/ModDate"}) {
@@ -182,17 +247,17 @@ void writeNormalizedPdf(QIODevice& pdf, const QString& path, const QDateTime& do
     } catch (const EReportError&) {
         throw;
     } catch (const std::exception& error) {
-        throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2")
+        throw EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível gravar o arquivo PDF %1: %2")
                                .arg(path, QString::fromLocal8Bit(error.what())));
     }
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
                         | QFileDevice::ReadOther);
     if (!file.flush())
-        throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
+        throw EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível gravar o arquivo PDF %1: %2").arg(path, file.errorString()));
     if (QFile::exists(path) && !QFile::remove(path))
-        throw EReportError(QStringLiteral("The PDF file %1 cannot be replaced; it may be open elsewhere.").arg(path));
+        throw EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível substituir o arquivo PDF %1; ele pode estar aberto em outro programa.").arg(path));
     if (!file.rename(path))
-        throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, file.errorString()));
+        throw EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível gravar o arquivo PDF %1: %2").arg(path, file.errorString()));
     file.setAutoRemove(false);
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // Rewrites a PDF so that the same content always gives the same bytes: the
 // creation and modification dates are set to a date the caller derives from
-// the report's data (or left out), and the document identifier is computed
-// from the content. The file is replaced only when all of it is written.
+// the report's data (or left out), the embedded font subsets are tagged from
+// their own bytes, and the document identifier is computed from the content. The file is replaced only when all of it is written.
 #include <QByteArray>
 #include <QDateTime>
 #include <QIODevice>

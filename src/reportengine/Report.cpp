@@ -1,5 +1,6 @@
 #include "Report.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
@@ -60,7 +61,7 @@ void Report::setItemVisible(const QString& name, bool visible)
         }
     });
     if (!found)
-        throw EReportError(QStringLiteral("Report %1 has no item named %2.").arg(layout_.name, name));
+        throw EReportError(QCoreApplication::translate("ReportEngine", "O relatório %1 não tem um item chamado %2.").arg(layout_.name, name));
     pages_.reset(); // a hidden memo no longer grows its band
 }
 
@@ -90,9 +91,9 @@ void Report::renderPage(int pageIndex, QPainter& painter)
 {
     const std::vector<PagePlan>& plan = pages();
     if (pageIndex < 0 || pageIndex >= static_cast<int>(plan.size()))
-        throw EReportError(QStringLiteral("Report %1 has no page %2.").arg(layout_.name).arg(pageIndex + 1));
+        throw EReportError(QCoreApplication::translate("ReportEngine", "O relatório %1 não tem a página %2.").arg(layout_.name).arg(pageIndex + 1));
     if (!painter.isActive())
-        throw EReportError(QStringLiteral("Report %1: the painter is not painting on any device.").arg(layout_.name));
+        throw EReportError(QCoreApplication::translate("ReportEngine", "Relatório %1: não há dispositivo em que desenhar.").arg(layout_.name));
     renderer_->render(plan[static_cast<size_t>(pageIndex)], pageIndex + 1,
                                  static_cast<int>(plan.size()), printDate_, painter);
 }
@@ -116,7 +117,7 @@ void Report::paintAll(QPainter& painter, const std::function<bool()>& newPage)
     const int count = pageCount();
     for (int page = 0; page < count; ++page) {
         if (page > 0 && !newPage())
-            throw EReportError(QStringLiteral("Report %1: page %2 cannot be started.").arg(layout_.name).arg(page + 1));
+            throw EReportError(QCoreApplication::translate("ReportEngine", "Relatório %1: não foi possível iniciar a página %2.").arg(layout_.name).arg(page + 1));
         renderPage(page, painter);
     }
 }
@@ -138,7 +139,7 @@ void Report::exportPdf(const QString& path)
     // report never sits in memory whole; the final file is written from it.
     QTemporaryFile raw(QFileInfo(path).absolutePath() + QStringLiteral("/.report-XXXXXX.part"));
     if (!raw.open())
-        throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, raw.errorString()));
+        throw EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível gravar o arquivo PDF %1: %2").arg(path, raw.errorString()));
     {
         QPdfWriter writer(&raw);
         writer.setResolution(ReferenceDevice::kReferenceDpi);
@@ -146,12 +147,12 @@ void Report::exportPdf(const QString& path)
         writer.setTitle(layout_.title);
         QPainter painter;
         if (!painter.begin(&writer))
-            throw EReportError(QStringLiteral("Report %1: the PDF cannot be started.").arg(layout_.name));
+            throw EReportError(QCoreApplication::translate("ReportEngine", "Relatório %1: não foi possível iniciar o PDF.").arg(layout_.name));
         paintAll(painter, [&writer] { return writer.newPage(); });
         painter.end();
     }
     if (!raw.flush())
-        throw EReportError(QStringLiteral("The PDF file %1 cannot be written: %2").arg(path, raw.errorString()));
+        throw EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível gravar o arquivo PDF %1: %2").arg(path, raw.errorString()));
     writeNormalizedPdf(raw, path, documentDate());
 }
 
@@ -163,7 +164,7 @@ void Report::print(QPrinter& printer)
     printer.setDocName(layout_.title.isEmpty() ? layout_.name : layout_.title);
     QPainter painter;
     if (!painter.begin(&printer))
-        throw EReportError(QStringLiteral("Report %1: the printer %2 cannot be started.")
+        throw EReportError(QCoreApplication::translate("ReportEngine", "Relatório %1: não foi possível iniciar a impressora %2.")
                                .arg(layout_.name, printer.printerName()));
     paintAll(painter, [&printer] { return printer.newPage(); });
     painter.end();

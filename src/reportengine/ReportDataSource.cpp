@@ -1,5 +1,7 @@
 #include "ReportDataSource.h"
 
+#include <QCoreApplication>
+
 #include "ReportError.h"
 
 namespace reportengine {
@@ -17,7 +19,7 @@ TableDataSource::TableDataSource(QStringList fieldNames) : names_(std::move(fiel
 void TableDataSource::addRow(std::vector<QVariant> values)
 {
     if (values.size() != static_cast<size_t>(names_.size()))
-        throw EReportError(QStringLiteral("A row of %1 values does not match %2 fields.")
+        throw EReportError(QCoreApplication::translate("ReportEngine", "Uma linha de %1 valores não corresponde a %2 campos.")
                                .arg(values.size())
                                .arg(names_.size()));
     rows_.push_back(std::move(values));

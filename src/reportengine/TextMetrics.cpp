@@ -117,6 +117,37 @@ TextLine TextMetrics::singleLine(const QString& text) const
     return {text, metrics_.horizontalAdvance(text) * kMmPerReferencePixel, false};
 }
 
+TextLine TextMetrics::clippedLine(const TextLine& line, double x, double left, double right, double* start) const
+{
+    constexpr double kSlack = 1e-6; // mm
+    const QString& text = line.text;
+    qsizetype first = -1, end = 0;
+    double firstX = x, lastRight = x;
+    double position = x;
+    for (qsizetype i = 0; i < text.size();) {
+        // A surrogate pair is one character.
+        const qsizetype next = text[i].isHighSurrogate() && i + 1 < text.size() ? i + 2 : i + 1;
+        const double after = line.direct ? position + advance_[text[i].unicode()]
+                                         : x + metrics_.horizontalAdvance(text.left(next)) * kMmPerReferencePixel;
+        if (position >= left - kSlack && after <= right + kSlack) {
+            if (first < 0) {
+                first = i;
+                firstX = position;
+            }
+            end = next;
+            lastRight = after;
+        } else if (first >= 0) {
+            break;
+        }
+        position = after;
+        i = next;
+    }
+    *start = firstX;
+    if (first < 0)
+        return {QString(), 0.0, line.direct};
+    return {text.mid(first, end - first), lastRight - firstX, line.direct};
+}
+
 template <typename Sink>
 void TextMetrics::breakDirect(const QString& text, double width, Sink&& addLine) const
 {

@@ -48,6 +48,9 @@ public:
     int lineCount(const QString& text, double width) const;
     // A single line of text, unbroken.
     TextLine singleLine(const QString& text) const;
+    // The characters of a single line starting at x that lie wholly between
+    // left and right, as a line of their own; *start receives where it starts.
+    TextLine clippedLine(const TextLine& line, double x, double left, double right, double* start) const;
 
     // For a line laid out directly: its glyphs and their x offsets in mm.
     void glyphs(const QString& text, QList<quint32>& indexes, QList<double>& offsets) const;

@@ -66,19 +66,13 @@ TF_RAnteMortemV3::TF_RAnteMortemV3(QWidget* parent)
     Q_verso->SetDatabaseName(QString::fromLatin1(kDatabaseAlias));
 
     bindClick(b_empresa, this, &TF_RAnteMortemV3::b_empresaClick);
-    edEmpresaExitWatch_ = onExit(edEmpresa, [this] { edEmpresaExit(edEmpresa); });
+    onExit(edEmpresa, [this] { edEmpresaExit(edEmpresa); });
     edEmpresa->installEventFilter(this);
 
     TF_RAnteMortemV3::retranslateUi();
 }
 
-TF_RAnteMortemV3::~TF_RAnteMortemV3()
-{
-    // The field loses the focus while the window is taken apart; that is no
-    // exit of the user's, and this object is gone by then.
-    edEmpresa->removeEventFilter(edEmpresaExitWatch_);
-    edEmpresa->removeEventFilter(this);
-}
+TF_RAnteMortemV3::~TF_RAnteMortemV3() = default;
 
 void TF_RAnteMortemV3::retranslateUi()
 {

@@ -15,7 +15,6 @@
 
 #include "forms/TF_Print_Form5.h"
 
-class FieldExit;
 class MaskedDateEdit;
 class QCheckBox;
 class QLabel;
@@ -75,7 +74,6 @@ private:
     void warn(const QString& text);
 
     std::unique_ptr<Ui::TF_RAnteMortemV3> ui_;
-    FieldExit* edEmpresaExitWatch_ = nullptr;
     QRadioButton* porNumeroLote_ = nullptr;
     QRadioButton* porSequenciaAbate_ = nullptr;
 };

@@ -100,8 +100,10 @@ TEST_F(ZarizRoutinesTest, LerParametrosSessaoGivesOneLinePerRowAndDeletesTheRows
     exec(QStringLiteral("insert into ZARIZ.ZARIZ_SESSION values (\"ZARIZ.SESSION_ID\"(), '*BDE*LANGUAGE', '3', 2)"));
     exec(QStringLiteral("insert into ZARIZ.ZARIZ_SESSION values (\"ZARIZ.SESSION_ID\"(), '*BDE*USER NAME', 'alice', 1)"));
     exec(QStringLiteral("insert into ZARIZ.ZARIZ_SESSION values (\"ZARIZ.SESSION_ID\"(), '*BDE*EMPTY', null, 3)"));
+    exec(QStringLiteral("insert into ZARIZ.ZARIZ_SESSION values (\"ZARIZ.SESSION_ID\"(), '*BDE*DATA SESSAO', '2026-12-15', 4)"));
     exec(QStringLiteral("insert into ZARIZ.ZARIZ_SESSION values ('OUTRA', '*BDE*LANGUAGE', '2', 1)"));
-    EXPECT_EQ(LerParametrosSessao(), QStringLiteral("USER NAME=alice\nLANGUAGE=3\nEMPTY=\n"));
+    EXPECT_EQ(LerParametrosSessao(), QStringLiteral("USER NAME=alice\nLANGUAGE=3\nEMPTY=\nDATA SESSAO=2026-12-15\n"))
+        << "a value is handed over as the host wrote it, even when it looks like a date";
     EXPECT_EQ(scalar(QStringLiteral("select group_concat(SESSION_ID) from ZARIZ.ZARIZ_SESSION")).toString(),
               QStringLiteral("OUTRA"));
     EXPECT_EQ(LerParametrosSessao(), QString()) << "nothing left";

@@ -98,8 +98,9 @@ TEST_F(DataLayerTest, BindsTypedParametersSharedByEveryMarkerOfOneName)
     EXPECT_DOUBLE_EQ(q.FieldByName(QStringLiteral("DOUBLED")).AsFloat(), 2.5);
     EXPECT_EQ(q.FieldByName(QStringLiteral("I")).AsInteger(), 7);
     EXPECT_EQ(q.FieldByName(QStringLiteral("S")).AsString(), QStringLiteral("O'Brien:NOT_A_MARKER"));
-    EXPECT_EQ(q.FieldByName(QStringLiteral("D")).DataType(), TFieldType::DateTime);
-    EXPECT_EQ(q.FieldByName(QStringLiteral("D")).AsString(), QStringLiteral("15/12/2026"));
+    // SQLite gives an expression no type: the bound date comes back as its
+    // text, which still reads as a date.
+    EXPECT_EQ(q.FieldByName(QStringLiteral("D")).DataType(), TFieldType::String);
     EXPECT_EQ(q.FieldByName(QStringLiteral("D")).AsDateTime().date(), QDate(2026, 12, 15));
     EXPECT_TRUE(q.FieldByName(QStringLiteral("N")).IsNull());
     // A Null keeps the type it was bound as where the server types its values.
@@ -107,6 +108,62 @@ TEST_F(DataLayerTest, BindsTypedParametersSharedByEveryMarkerOfOneName)
               onServer() ? QStringLiteral("double precision") : QStringLiteral("null"));
     EXPECT_THROW(q.ParamByName(QStringLiteral("NOPE")), EDatabaseError);
     EXPECT_THROW(q.FieldByName(QStringLiteral("NOPE")), EDatabaseError);
+}
+
+TEST_F(DataLayerTest, FieldTypesComeFromTheDeclaredColumnsNeverFromTheValues)
+{
+    database->SetHandle(handle);
+    // Texts that look like dates, in text columns: the company named like a
+    // date and a session parameter holding one.
+    exec(QStringLiteral("insert into zariz_fis.empresa values (1, '2026-12-15', 'Cuiabá', 'MT', 10)"));
+    exec(QStringLiteral("insert into zariz.zariz_session values ('S', '*BDE*DATA SESSAO', '2026-12-15', 1)"));
+    exec(QStringLiteral("insert into zariz_fis.inconsistencia_contabilizacao values (1, '2026-12-14', '1', 'E', 'D', 'x')"));
+
+    struct Case {
+        const char* sql;
+        TFieldType type;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"select RAZAO_SOCIAL from zariz_fis.empresa", TFieldType::String, "2026-12-15"},
+        {"select C_VALUE from zariz.zariz_session", TFieldType::String, "2026-12-15"},
+        {"select N_VALUE from zariz.zariz_session", TFieldType::Float, "1"},
+        {"select SIF from zariz_fis.empresa", TFieldType::Integer, "10"},
+        {"select DATA from zariz_fis.inconsistencia_contabilizacao", TFieldType::DateTime, "14/12/2026"},
+        {"select X.DATA from (select DATA from zariz_fis.inconsistencia_contabilizacao) X", TFieldType::DateTime,
+         "14/12/2026"},
+        {"select max(DATA) M from zariz_fis.inconsistencia_contabilizacao", TFieldType::String, "2026-12-14"},
+        {"select count(*) + 0.5 N from zariz_fis.empresa", TFieldType::Float, "1.5"},
+        {"select '2026-12-15' T", TFieldType::String, "2026-12-15"},
+    };
+    for (const Case& c : cases) {
+        TQuery q;
+        q.SetDatabaseName(QStringLiteral("Data_Base"));
+        q.SetSQL(QString::fromUtf8(c.sql));
+        q.Open();
+        EXPECT_EQ(q.Fields(0).DataType(), c.type) << c.sql;
+        EXPECT_EQ(q.Fields(0).AsString(), QString::fromUtf8(c.text)) << c.sql;
+    }
+
+    // A declared column keeps its type with no rows at all.
+    TQuery empty;
+    empty.SetDatabaseName(QStringLiteral("Data_Base"));
+    empty.SetSQL(QStringLiteral("select DATA from zariz_fis.inconsistencia_contabilizacao where 1 = 0"));
+    empty.Open();
+    EXPECT_EQ(empty.Fields(0).DataType(), TFieldType::DateTime);
+
+    // An expression the statement declares a date is one; a new statement
+    // forgets the declaration.
+    TQuery declared;
+    declared.SetDatabaseName(QStringLiteral("Data_Base"));
+    declared.SetSQL(QStringLiteral("select date('2026-12-15', '-1 day') AS DIA"));
+    declared.DeclareFieldType(QStringLiteral("dia"), TFieldType::DateTime);
+    declared.Open();
+    EXPECT_EQ(declared.Fields(0).DataType(), TFieldType::DateTime);
+    EXPECT_EQ(declared.Fields(0).AsString(), QStringLiteral("14/12/2026"));
+    declared.SetSQL(QStringLiteral("select date('2026-12-15', '-1 day') AS DIA"));
+    declared.Open();
+    EXPECT_EQ(declared.Fields(0).AsString(), QStringLiteral("2026-12-14"));
 }
 
 TEST_F(DataLayerTest, WalksRowsAndExecutesStatements)

@@ -171,6 +171,51 @@ TEST_F(ErroDialogTest, AFailureWhileTheListIsShownStillReleasesItAndCleansUp)
     EXPECT_TRUE(shownList.isNull());
 }
 
+// The accounting path, with Translate as the application's handler: the list
+// computes its company and period lines on creation, and a failure there
+// reaches the message dialog with the database's wording, not a plain box.
+TEST_F(ErroDialogTest, ALookupFailureWhileTheListIsMadeInsideTranslateShowsTheDatabasesWording)
+{
+    platform::Application& app = platform::Application::instance();
+    app.setOnException([this](const std::exception& e) {
+        erro->Translate(nullptr, dynamic_cast<const Exception&>(e));
+    });
+    addPending(12, QStringLiteral("2024-05-02"), QStringLiteral("5001"), QStringLiteral("NFE"), QStringLiteral("20001"),
+               QStringLiteral("Conta contábil não encontrada."));
+    exec(QStringLiteral("select \"ZARIZ.PKG_ZARIZ.SET_EMPRESA\"(12)"));
+    exec(QStringLiteral("drop table ZARIZ_FIS.EMPRESA"));
+    log->statements.clear();
+
+    app.guard([] { throw EDatabaseError(QStringLiteral("ORA-20999: CTB_ONLINE")); });
+    app.setOnException({});
+
+    EXPECT_TRUE(responders->messageBoxes.isEmpty()) << responders->messageBoxes.join(QLatin1Char('|')).toStdString();
+    QStringList shownNames;
+    for (const ShownWindow& w : responders->shown)
+        shownNames << w.name;
+    ASSERT_EQ(responders->shown.size(), 2u) << shownNames.join(QLatin1Char(' ')).toStdString() << " "
+                                            << log->steps().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(responders->shown[0].window, erro.get()) << "the creation failure, while the list is made";
+    EXPECT_EQ(memoWhenShown,
+              QStringList{"Um objeto do banco de dados não foi encontrado. Informe o suporte técnico."});
+    EXPECT_TRUE(erro->InformacoesTecnicas().contains(QStringLiteral("EMPRESA")));
+    EXPECT_EQ(responders->shown[1].name, QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
+    EXPECT_EQ(listRowsWhenShown, 1);
+    EXPECT_EQ(log->steps(), (QStringList{"grava", "lista", "mensagem_erro", "lista", "zera", "apaga"}));
+
+    // A failure while that nested message is on screen is not handled a third time.
+    responders->onShow = [&](QDialog& window) {
+        if (&window == erro.get())
+            app.guard([] { throw Exception(QStringLiteral("terceira")); });
+    };
+    app.setOnException([this](const std::exception& e) {
+        erro->Translate(nullptr, dynamic_cast<const Exception&>(e));
+    });
+    app.guard([] { throw EDatabaseError(QStringLiteral("ORA-20999: CTB_ONLINE")); });
+    app.setOnException({});
+    EXPECT_EQ(responders->messageBoxes, QStringList{"terceira"});
+}
+
 TEST_F(ErroDialogTest, PasswordsNeverReachTheUserTheClipboardOrTheDatabase)
 {
     TempDir settingsDir;

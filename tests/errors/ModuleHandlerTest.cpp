@@ -15,6 +15,29 @@ namespace {
 
 class ModuleHandlerTest : public HostDbFixture {};
 
+// The plain message box that stands in for the dialog (before DBSync, and
+// for an exception that arrives while the handler is busy) hides passwords
+// as the dialog does.
+TEST_F(ModuleHandlerTest, ThePlainMessageBoxHidesPasswordsToo)
+{
+    module::ModuleLifecycle::ensureStarted();
+    DataModule_Library->Database1->SetParams({QStringLiteral("USER NAME=zariz"), QStringLiteral("PASSWORD=hostSecret")});
+    WindowResponders responders;
+    platform::Application& app = platform::Application::instance();
+    app.setOnException({});
+
+    app.guard([] { throw Exception(QStringLiteral("antes do DBSync: PASSWORD=abc; senha hostSecret")); });
+    app.setOnException([&](const std::exception&) {
+        app.guard([] { throw EDatabaseError(QStringLiteral("ocupado: Password = xyz\nhostSecret")); });
+    });
+    app.guard([] { throw Exception(QStringLiteral("primeira")); });
+
+    EXPECT_EQ(responders.messageBoxes, (QStringList{"antes do DBSync: PASSWORD=********; senha ********",
+                                                    "ocupado: Password = ********\n********"}));
+    app.setOnException({});
+    DataModule_Library->Database1->SetParams({});
+}
+
 TEST_F(ModuleHandlerTest, ModuleExceptionsReachF_ErroOtherKindsAPlainBoxTheAbortNothing)
 {
     QStringList names;

@@ -1,3 +1,4 @@
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -89,6 +90,54 @@ TEST(ReportGuard, TheFieldsExitHandlerRunsBeforeTheReport)
     QTest::mouseClick(form.B_Visualiza, Qt::LeftButton);
     EXPECT_EQ(form.labelSeenByReport, QStringLiteral("Empresa 12"));
     EXPECT_FALSE(form.edEmpresa->hasFocus());
+}
+
+// Qt may move the focus off a field while the field's window is being taken
+// apart (its own part already gone); that is no exit of the user's.
+TEST(ReportGuard, NoExitHandlerRunsWhileTheWindowIsTakenApart)
+{
+    // The field's container, taken apart with the window: before it frees
+    // the field it takes the focus away from it, as Qt does from a focus
+    // widget that goes.
+    struct Container : QWidget {
+        using QWidget::QWidget;
+        ~Container() override
+        {
+            for (QWidget* child : findChildren<QWidget*>()) {
+                QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+                QCoreApplication::sendEvent(child, &out);
+            }
+        }
+    };
+    struct Counts {
+        int exits = 0;
+        int exitsAfterTearDown = 0;
+        bool tornDown = false;
+    } counts;
+    struct Form : ReportForm {
+        explicit Form(Counts& c) : counts(c)
+        {
+            auto* box = new Container(ClientArea());
+            ClientArea()->layout()->addWidget(box);
+            edEmpresa->setParent(box);
+            onExit(edEmpresa, [this] {
+                ++counts.exits;
+                if (counts.tornDown)
+                    ++counts.exitsAfterTearDown;
+            });
+        }
+        ~Form() override { counts.tornDown = true; }
+        Counts& counts;
+    };
+    auto form = std::make_unique<Form>(counts);
+    ASSERT_TRUE(showActive(*form));
+    form->edEmpresa->setFocus();
+    ASSERT_TRUE(form->edEmpresa->hasFocus());
+    form->B_Visualiza->click();
+    EXPECT_EQ(counts.exits, 1) << "an exit while the window lives";
+    form->edEmpresa->setFocus();
+    form.reset();
+    EXPECT_EQ(counts.exitsAfterTearDown, 0);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QAbstractButton>
 #include <QProcess>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
@@ -163,6 +164,25 @@ TEST_F(HostSessionTest, HandsItsConnectionAndParametersToTheLoadedModule)
         module.exit();
         EXPECT_THROW(host::handConnectionToModule(session, module, parameters), StartupError);
         EXPECT_EQ(rows(session, QStringLiteral("SESSION_ID = \"ZARIZ.SESSION_ID\"()")), 0);
+
+        // When removing the rows fails too, the refusal stays the reported
+        // cause and the failed clean-up is mentioned after it.
+        {
+            QSqlQuery q(QSqlDatabase::database(session.connectionName(), false));
+            ASSERT_TRUE(q.exec(QStringLiteral("create temp trigger keep_rows before delete on ZARIZ.ZARIZ_SESSION "
+                                              "begin select raise(abort, 'rows are kept'); end")))
+                << q.lastError().text().toStdString();
+        }
+        try {
+            host::handConnectionToModule(session, module, parameters);
+            ADD_FAILURE() << "the module was ended: it must refuse";
+        } catch (const StartupError& error) {
+            EXPECT_TRUE(error.message().startsWith(QStringLiteral("The module refused the connection: ")))
+                << error.message().toStdString();
+            EXPECT_TRUE(error.message().contains(QStringLiteral("rows are kept"))) << error.message().toStdString();
+        }
+        QSqlQuery(QSqlDatabase::database(session.connectionName(), false))
+            .exec(QStringLiteral("drop trigger temp.keep_rows"));
     }
     EXPECT_EQ(LoadedModule::applicationWindow(), nullptr) << "the module was ended and unloaded";
     EXPECT_TRUE(DbEngine::instance().isKnown(session.handle()));

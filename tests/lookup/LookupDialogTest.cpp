@@ -12,6 +12,7 @@
 #include "datalayer/Query.h"
 #include "lookup/QueryTableModel.h"
 #include "lookup/TF_PesquisaGlobal5.h"
+#include "platform/MessageBox.h"
 
 namespace {
 
@@ -233,6 +234,47 @@ TEST_F(LookupDialog, RowidIsHiddenAndLeftOutOfTheColumnListYetReturned)
         },
         sql, 1, 3);
     EXPECT_EQ(result, QVariant(qlonglong(2))); // Beta is the second row inserted
+}
+
+// The company lookup is owned by the module's hidden application window; it
+// shows centred over the window the user works in.
+TEST_F(LookupDialog, ShowsCentredOverTheActiveWindow)
+{
+    QWidget hiddenOwner;
+    QWidget caller;
+    caller.setGeometry(300, 250, 400, 300);
+    ASSERT_TRUE(showActive(caller));
+    dialog = std::make_unique<TF_PesquisaGlobal5>(&hiddenOwner);
+    QPoint centre;
+    open([&](TF_PesquisaGlobal5& d) { centre = d.frameGeometry().center(); });
+    dialog.reset(); // before its owner goes
+    const QPoint expected = caller.frameGeometry().center();
+    EXPECT_LE((centre - expected).manhattanLength(), 4)
+        << centre.x() << "," << centre.y() << " expected " << expected.x() << "," << expected.y();
+}
+
+// A search text far longer than any column is cut by the box at a length
+// every database accepts in a pattern, so the search runs instead of
+// failing ("LIKE or GLOB pattern too complex" on SQLite).
+TEST_F(LookupDialog, ASearchTextIsCutAtALengthTheDatabaseAccepts)
+{
+    QStringList messages;
+    const platform::MessageResponder previous =
+        platform::setMessageResponder([&](const platform::MessageRequest& request) {
+            messages << request.text;
+            return platform::MessageResult::Ok;
+        });
+    const QVariant result = open([&](TF_PesquisaGlobal5& d) {
+        d.ComboBox2->setCurrentIndex(Contendo);
+        d.Word_Search->setFocus();
+        d.Word_Search->insert(QString(30000, QChar(0x00E3))); // ã, two bytes each in UTF-8
+        EXPECT_EQ(d.Word_Search->text().size(), LookupStatement::kMaxSearchLength);
+        QTest::keyClick(d.Word_Search, Qt::Key_Return);
+        EXPECT_EQ(d.DataSource1->rowCount(), 0);
+    });
+    platform::setMessageResponder(previous);
+    EXPECT_TRUE(result.isNull());
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).left(300).toStdString();
 }
 
 TEST_F(LookupDialog, RejectedStatementRaisesBeforeTheWindowShows)

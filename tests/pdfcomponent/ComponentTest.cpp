@@ -27,10 +27,27 @@ std::optional<QString> registeredLibrary()
     return library ? std::optional<QString>(QFile::decodeName(library->c_str())) : std::nullopt;
 }
 
+std::optional<QString> registeredForUser()
+{
+    const auto library = ComponentRegistry::forCurrentUser().libraryOf(CLASS_CPDFSplitMergeObj);
+    return library ? std::optional<QString>(QFile::decodeName(library->c_str())) : std::nullopt;
+}
+
+// Makes a folder impossible to create, even for an administrator: a plain
+// file stands where it belongs.
+void block(const QString& path)
+{
+    QFile blocker(path);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+}
+
 class PdfComponent : public ::testing::Test {
 protected:
     TempDir commonData;
     ScopedEnv commonDataSetting{platform::kCommonDataDirVariable, commonData.path()};
+    TempDir userData;
+    ScopedEnv userDataSetting{"XDG_DATA_HOME", userData.path()};
 };
 
 TEST_F(PdfComponent, EntryPointsRecordAndRemoveTheClassWithTheLibraryPath)
@@ -125,17 +142,52 @@ TEST_F(PdfComponent, RegistrationProgramCallsTheEntryPoints)
     }
 }
 
-TEST_F(PdfComponent, RegistrationFailsWhenTheRegistryCannotBeWritten)
+TEST_F(PdfComponent, RegistrationFailsWhenNoRegistryCanBeWritten)
 {
-    // A plain file where the registry's folder should be.
-    QFile blocker(commonData.file("component-registry"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    block(commonData.file("component-registry"));
+    block(userData.file("component-registry"));
     QProcess regsvr;
     regsvr.start(binaryFile(QStringLiteral("regsvr")), {"/s", mergeLibrary()});
     ASSERT_TRUE(regsvr.waitForFinished(30000));
     EXPECT_EQ(regsvr.exitCode(), 5);
     EXPECT_NE(regsvr.readAllStandardError().indexOf("DllRegisterServer"), -1);
+}
+
+TEST_F(PdfComponent, AUserWhoMayNotChangeTheMachinesRegistryRegistersForThemselves)
+{
+    // The registration program without administrator rights: the machine's
+    // registry cannot be written, so the class is registered for the user.
+    block(commonData.file("component-registry"));
+    QProcess regsvr;
+    regsvr.start(binaryFile(QStringLiteral("regsvr")), {"/s", mergeLibrary()});
+    ASSERT_TRUE(regsvr.waitForFinished(30000));
+    EXPECT_EQ(regsvr.exitCode(), 0) << regsvr.readAllStandardError().toStdString();
+    EXPECT_EQ(registeredForUser(), mergeLibrary());
+    EXPECT_NO_THROW(platform::createComponentInstance(CLASS_CPDFSplitMergeObj));
+
+    regsvr.start(binaryFile(QStringLiteral("regsvr")), {"/s", "/u", mergeLibrary()});
+    ASSERT_TRUE(regsvr.waitForFinished(30000));
+    EXPECT_EQ(regsvr.exitCode(), 0) << regsvr.readAllStandardError().toStdString();
+    EXPECT_EQ(registeredForUser(), std::nullopt);
+}
+
+TEST_F(PdfComponent, TheUsersRegistrationComesBeforeTheMachines)
+{
+    // The machine's registration names a library that is gone; the user's own works.
+    ComponentRegistry().registerClass(CLASS_CPDFSplitMergeObj, commonData.file("gone/libPDFSplitMerge.so").toStdString());
+    platform::SharedLibrary library;
+    ASSERT_TRUE(library.load(QFile::encodeName(mergeLibrary()).toStdString())) << library.errorString();
+    const auto install = library.function<platform::InstallFunction>(platform::kInstallEntry);
+    ASSERT_TRUE(install);
+    EXPECT_EQ(install(1, "machine"), platform::kInvalidArgument);
+    EXPECT_EQ(install(1, platform::kInstallForUser), platform::kSucceeded);
+    EXPECT_EQ(registeredForUser(), mergeLibrary());
+    EXPECT_EQ(registeredLibrary(), commonData.file("gone/libPDFSplitMerge.so")) << "the machine's stays";
+    EXPECT_NO_THROW(platform::createComponentInstance(CLASS_CPDFSplitMergeObj));
+
+    EXPECT_EQ(install(0, platform::kInstallForUser), platform::kSucceeded);
+    EXPECT_EQ(registeredForUser(), std::nullopt);
+    EXPECT_THROW(platform::createComponentInstance(CLASS_CPDFSplitMergeObj), ComponentFailure);
 }
 
 } // namespace

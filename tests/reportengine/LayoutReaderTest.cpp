@@ -55,29 +55,29 @@ TEST(LayoutReader, RejectsMalformedLayoutsNamingThePlace)
         const char* expected;
     };
     const Case cases[] = {
-        {"{ not json", "not valid JSON"},
-        {"[1]", "not a JSON object"},
+        {"{ not json", "JSON inválido"},
+        {"[1]", "não é um objeto JSON"},
         {withDetail(R"({"type": "text", "text": "a", "x": 0, "y": 0, "w": 1, "h": 1, "algn": "left"})"),
-         "detail.items[0] has an unknown key \"algn\""},
-        {withDetail(R"({"text": "a", "x": 0, "y": 0, "w": 1, "h": 1})"), "detail.items[0] needs a \"type\""},
+         "detail.items[0] tem a chave desconhecida \"algn\""},
+        {withDetail(R"({"text": "a", "x": 0, "y": 0, "w": 1, "h": 1})"), "detail.items[0] precisa de um \"type\""},
         {withDetail(R"({"type": "text", "text": "a", "x": 0, "y": 0, "w": 1, "h": 1, "align": "middle"})"),
-         "\"align\" not one of"},
+         "tem \"align\" fora de"},
         {withDetail(R"({"type": "text", "text": "a", "x": 0, "y": 0, "w": 1, "h": 1, "rotation": 45})"),
-         "rotation other than"},
-        {withDetail(R"({"type": "field", "x": 0, "y": 0, "w": 1, "h": 1})"), "needs \"field\" as a text"},
-        {withDetail(R"({"type": "text", "text": "a", "x": 0, "y": -1, "w": 1, "h": 1})"), "negative \"y\""},
+         "rotação diferente de"},
+        {withDetail(R"({"type": "field", "x": 0, "y": 0, "w": 1, "h": 1})"), "precisa de \"field\" como texto"},
+        {withDetail(R"({"type": "text", "text": "a", "x": 0, "y": -1, "w": 1, "h": 1})"), "tem \"y\" negativo"},
         {withDetail(R"({"type": "field", "field": "F", "x": 0, "y": 0, "w": 1, "h": 1, "grow": true})"),
-         "can grow only as a memo"},
-        {withDetail(R"({"type": "grid", "columns": [0, 5, 3], "rows": [0, 1]})"), "ascending"},
-        {withDetail("", R"("pageHeader": {"height": 200}, "pageFooter": {"height": 100},)"), "no room for the body"},
-        {withDetail("", R"("groups": [{"keepTogether": true}],)"), "groups[0] needs \"field\""},
+         "só pode crescer como memo"},
+        {withDetail(R"({"type": "grid", "columns": [0, 5, 3], "rows": [0, 1]})"), "ordem crescente"},
+        {withDetail("", R"("pageHeader": {"height": 200}, "pageFooter": {"height": 100},)"), "não deixam espaço para o corpo"},
+        {withDetail("", R"("groups": [{"keepTogether": true}],)"), "groups[0] precisa de \"field\""},
     };
     for (const Case& c : cases) {
         try {
             parseLayout(c.json, QStringLiteral("bad.json"));
             ADD_FAILURE() << "accepted: " << c.json.toStdString();
         } catch (const EReportError& error) {
-            EXPECT_TRUE(error.message().contains(QLatin1String(c.expected)))
+            EXPECT_TRUE(error.message().contains(QString::fromUtf8(c.expected)))
                 << error.message().toStdString() << "\n  expected: " << c.expected;
             EXPECT_TRUE(error.message().contains(QLatin1String("bad.json")));
         }

@@ -26,6 +26,7 @@ TEST(QueryDataSource, ReadsTheQueryResultAsTheDataLayerTypesIt)
         query.SetDatabaseName(QStringLiteral("report_source_db"));
         query.SetSQL(QStringLiteral("select 'LOTE A' as NOME, 12.5 as PESO, 7 as QTD, '2024-03-15' as DIA, null as NADA "
                                     "union all select 'LOTE B', 3, 8, '2024-03-16', null"));
+        query.DeclareFieldType(QStringLiteral("DIA"), TFieldType::DateTime); // an expression: SQLite types none
         QueryDataSource rows(query);
         EXPECT_EQ(rows.rowCount(), 0); // not open yet
         query.Open();

@@ -1,10 +1,13 @@
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QTranslator>
 #include <gtest/gtest.h>
+#include <map>
 
 #include "LayoutReader.h"
 #include "PdfReadBack.h"
@@ -106,6 +109,45 @@ TEST(ReportOutput, PdfIsReproducibleWithEmbeddedFontsAndDateFromTheData)
     EXPECT_NEAR(vertical.box.center().y(), 10 + 8 + 10, 0.5);
 }
 
+TEST(ReportOutput, SingleLineTextsStayInTheirCellsWhileMemosGrow)
+{
+    const ReportLayout layout = parseLayout(QByteArray(R"({"name": "clip",
+        "page": {"margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
+        "font": {"family": "Arial", "size": 9},
+        "detail": {"height": 6, "items": [
+            {"type": "field", "field": "T", "x": 0, "y": 0, "w": 30, "h": 5},
+            {"type": "field", "field": "T", "x": 40, "y": 0, "w": 30, "h": 5, "align": "right"},
+            {"type": "field", "field": "T", "x": 80, "y": 0, "w": 30, "h": 5, "align": "center"},
+            {"type": "text", "text": "TEXTO FIXO QUE NAO CABE NA CELULA", "x": 120, "y": 0, "w": 20, "h": 5},
+            {"type": "memo", "field": "T", "x": 150, "y": 0, "w": 30, "h": 5, "grow": true}]}})"),
+                                            QStringLiteral("clip"));
+    TableDataSource rows({QStringLiteral("T")});
+    rows.addRow({QStringLiteral("FRIGORIFICO COM UM NOME MUITO LONGO DE VERDADE LTDA")});
+    Report report(layout, rows);
+    const TempDir dir;
+    report.exportPdf(dir.file(QStringLiteral("clip.pdf")));
+    const PdfInspector pdf(dir.file(QStringLiteral("clip.pdf")));
+
+    // Cells on the paper, in mm from its left edge.
+    const std::pair<double, double> cells[] = {{10, 40}, {50, 80}, {90, 120}, {130, 150}, {160, 190}};
+    std::map<int, QStringList> shown; // per cell, its words
+    for (const PdfWord& word : pdf.words()) {
+        int cell = -1;
+        for (int c = 0; c < 5; ++c)
+            if (word.box.left() >= cells[c].first - 0.3 && word.box.right() <= cells[c].second + 0.3)
+                cell = c;
+        EXPECT_GE(cell, 0) << word.text.toStdString() << " runs out of its cell: " << word.box.left() << " to "
+                           << word.box.right();
+        shown[cell] << word.text;
+    }
+    EXPECT_EQ(shown[0].value(0), QStringLiteral("FRIGORIFICO")) << "left-aligned: the start shows";
+    EXPECT_EQ(shown[1].value(shown[1].size() - 1), QStringLiteral("LTDA")) << "right-aligned: the end shows";
+    EXPECT_TRUE(shown[2].contains(QStringLiteral("MUITO"))) << "centred: the middle shows";
+    EXPECT_EQ(shown[3].value(0), QStringLiteral("TEXTO"));
+    EXPECT_EQ(shown[4].join(' '), QStringLiteral("FRIGORIFICO COM UM NOME MUITO LONGO DE VERDADE LTDA"))
+        << "the memo grows to show all of it";
+}
+
 TEST(ReportOutput, PrinterAndImageShowTheSamePages)
 {
     const TempDir dir;
@@ -156,8 +198,26 @@ TEST(ReportOutput, ErrorsNameWhatIsWrong)
 
     const TempDir dir;
     const QString path = dir.file(QStringLiteral("no/such/folder/x.pdf"));
-    EXPECT_THROW(report.exportPdf(path), EReportError);
+    auto exportError = [&] {
+        try {
+            report.exportPdf(path);
+        } catch (const EReportError& error) {
+            return error.message();
+        }
+        return QString();
+    };
+    // The user reads it in Portuguese, or in the language chosen.
+    EXPECT_TRUE(exportError().startsWith(QStringLiteral("Não foi possível gravar o arquivo PDF %1").arg(path)))
+        << exportError().toStdString();
     EXPECT_FALSE(QFile::exists(path));
+    {
+        QTranslator english;
+        ASSERT_TRUE(english.load(QStringLiteral(":/antemortem/i18n/reportengine_en.qm")));
+        QCoreApplication::installTranslator(&english);
+        EXPECT_TRUE(exportError().startsWith(QStringLiteral("The PDF file %1 cannot be written").arg(path)))
+            << exportError().toStdString();
+        QCoreApplication::removeTranslator(&english);
+    }
 
     // The hidden quantity is not printed.
     report.exportPdf(dir.file(QStringLiteral("hidden.pdf")));

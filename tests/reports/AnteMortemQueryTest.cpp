@@ -81,7 +81,7 @@ protected:
     }
 
     struct Row {
-        QString empresa, pecuarista, tempo, sigla, descricao, sentence, comunicacao;
+        QString empresa, localizacao, pecuarista, tempo, sigla, descricao, sentence, comunicacao;
         int lote, sequencia, machos, femeas, machosTotal, femeasTotal, total;
     };
 
@@ -96,7 +96,7 @@ protected:
         std::vector<Row> out;
         auto f = [&](const char* name) -> TField& { return q.FieldByName(QString::fromLatin1(name)); };
         for (q.First(); !q.Eof(); q.Next())
-            out.push_back({f("EMPRESA").AsString(), f("PECUARISTA").AsString(), f("TEMPO_VIAGEM").AsString(),
+            out.push_back({f("EMPRESA").AsString(), f("LOCALIZACAO").AsString(), f("PECUARISTA").AsString(), f("TEMPO_VIAGEM").AsString(),
                            f("SIGLA_DESTINO").AsString(), f("DESCRICAO_PROCEDENCIA").AsString(),
                            f("P_DATA_ABATE").AsString(), f("P_DATA_COMUNICACAO").AsString(),
                            int(f("NUMERO_LOTE").AsInteger()), int(f("SEQUENCIA").AsInteger()),
@@ -161,6 +161,22 @@ TEST_F(AnteMortemQueryTest, FiltersByCompanyDateAndLeavesOutLotsWithoutAnimals)
     EXPECT_EQ(rows(2).front().empresa, QStringLiteral("2 - Frigorífico Dois"));
     EXPECT_EQ(numbers(rows(0, 0, QDate(2026, 12, 16))), (std::vector<int>{4}));
     EXPECT_TRUE(rows(0, 0, QDate(2026, 12, 17)).empty());
+}
+
+TEST_F(AnteMortemQueryTest, LocationPrintsTheCityAndStateThatAreKnown)
+{
+    // A missing city or state is left blank around the slash, never the whole location.
+    exec("insert into ZARIZ_FIS.EMPRESA values (3, 'SEM CIDADE', NULL, 'MT', 333), (4, 'SEM UF', 'Cuiabá', NULL, 444), "
+         "(5, 'SEM NADA', NULL, NULL, 555)");
+    const std::pair<int, const char*> cases[] = {{1, "Campo Grande/MS"}, {3, "/MT"}, {4, "Cuiabá/"}, {5, "/"}};
+    int number = 0;
+    for (const auto& [company, location] : cases)
+        add({.company = company, .number = ++number, .animals = {{1, 1}}});
+    for (const auto& [company, location] : cases) {
+        const auto r = rows(company);
+        ASSERT_EQ(r.size(), 1u) << company;
+        EXPECT_EQ(r[0].localizacao, QString::fromUtf8(location)) << company;
+    }
 }
 
 TEST_F(AnteMortemQueryTest, OrdersByDestinationPriorityThenLotOrSequenceWithoutDestinationLast)

@@ -2,7 +2,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <array>
 #include <gtest/gtest.h>
+#include <vector>
 
 #include "TempDir.h"
 
@@ -25,12 +27,21 @@ protected:
         int exitCode;
         QString out, err;
     };
-    static Result run(const char* program, const QStringList& args)
+    // extra: variables to set (a null value removes the variable).
+    static Result run(const char* program, const QStringList& args,
+                      const std::vector<std::pair<QString, QString>>& extra = {})
     {
         QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("ANTEMORTEM_COMMON_DATA_DIR", suite->file("common"));
         env.insert("TMPDIR", suite->path());
+        env.insert("XDG_DATA_HOME", suite->file("user-data"));
+        for (const auto& [name, value] : extra) {
+            if (value.isNull())
+                env.remove(name);
+            else
+                env.insert(name, value);
+        }
         p.setProcessEnvironment(env);
         p.start(testBinaryDir() + "/" + program, args);
         p.waitForFinished(120000);
@@ -72,6 +83,58 @@ TEST_F(ReportCommandTest, WritesBothLayoutsAndTheMergedNotice)
     EXPECT_TRUE(QFile::exists(QFileInfo(plain.out).dir().filePath("relatorio.pdf")));
     EXPECT_TRUE(QFile::exists(QFileInfo(plain.out).dir().filePath("verso.pdf")));
     EXPECT_EQ(QFileInfo(plain.out).dir().path(), QDir(suite->path()).filePath(QFileInfo(plain.out).dir().dirName()));
+}
+
+TEST_F(ReportCommandTest, TheSameDataGivesTheSameBytesInEveryProcess)
+{
+    // Qt orders its hash tables by a seed drawn per process; QT_HASH_SEED=0
+    // fixes it at zero. Each run is a process of its own.
+    const std::vector<std::pair<QString, QString>> seeds[] = {
+        {{"QT_HASH_SEED", QString()}}, {{"QT_HASH_SEED", "0"}}, {{"QT_HASH_SEED", QString()}}};
+    std::vector<std::array<QByteArray, 3>> outputs;
+    int run_ = 0;
+    for (const auto& seed : seeds) {
+        const QString tag = QString::number(++run_);
+        const QStringList files{suite->file("front" + tag + ".pdf"), suite->file("back" + tag + ".pdf"),
+                                suite->file("merged" + tag + ".pdf")};
+        const Result r = run("antemortem", {"report", "--db", db(), "--date", "2026-12-15", "--front", files[0],
+                                            "--back", files[1], "--out", files[2]}, seed);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        std::array<QByteArray, 3> bytes;
+        for (int i = 0; i < 3; ++i) {
+            QFile file(files[i]);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            bytes[static_cast<size_t>(i)] = file.readAll();
+        }
+        outputs.push_back(bytes);
+    }
+    const char* names[] = {"front", "back", "merged"};
+    for (size_t run = 1; run < outputs.size(); ++run)
+        for (size_t i = 0; i < 3; ++i)
+            EXPECT_TRUE(outputs[run][i] == outputs[0][i]) << names[i] << " of run " << run + 1 << " differs";
+}
+
+TEST_F(ReportCommandTest, OnAFreshMachineAUserWithoutRightsGetsTheComponentRegisteredForThemselves)
+{
+    // No registration anywhere, and a common data folder nobody may write.
+    QFile blocker(suite->file("no-rights"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const std::vector<std::pair<QString, QString>> fresh{{"ANTEMORTEM_COMMON_DATA_DIR", suite->file("no-rights/lib")},
+                                                         {"XDG_DATA_HOME", suite->file("fresh-user")}};
+    const QString out = suite->file("fresh.pdf");
+    const Result first = run("antemortem", {"report", "--db", db(), "--date", "2026-12-15", "--out", out}, fresh);
+    ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
+    EXPECT_EQ(first.out, out);
+    EXPECT_TRUE(first.err.contains("registered " + testBinaryDir() + "/libPDFSplitMerge.so for this user"))
+        << first.err.toStdString();
+    QFile registry(suite->file("fresh-user/component-registry/classes"));
+    ASSERT_TRUE(registry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(registry.readAll().contains("/libPDFSplitMerge.so"));
+
+    const Result second = run("antemortem", {"report", "--db", db(), "--date", "2026-12-15", "--out", out}, fresh);
+    ASSERT_EQ(second.exitCode, 0) << second.err.toStdString();
+    EXPECT_FALSE(second.err.contains("for this user")) << "registered once";
 }
 
 TEST_F(ReportCommandTest, ExitCodesTellNothingToPrintBadArgumentsAndErrors)

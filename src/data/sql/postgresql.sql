@@ -46,11 +46,11 @@ select distinct 1 from zariz.config_zariz
 -- folded to lower case by the server: the printed columns are named in
 -- quotes so that they keep the names the layouts use.
 WITH AVISO AS MATERIALIZED (
-       SELECT 'COMUNICAMOS QUE PROGRAMAMOS, PARA O DIA ' || zariz.nls_date_text(:DATA_ABATE) || ', O SEGUINTE ABATE:' AS P_DATA_ABATE,
+       SELECT 'COMUNICAMOS QUE PROGRAMAMOS, PARA O DIA ' || COALESCE(zariz.nls_date_text(:DATA_ABATE), '') || ', O SEGUINTE ABATE:' AS P_DATA_ABATE,
               :DATA_ABATE - 1 AS P_DATA_COMUNICACAO),
      LOTE AS MATERIALIZED (
        SELECT E.CODIGO_EMPRESA || ' - ' || E.RAZAO_SOCIAL AS EMPRESA,
-              E.CIDADE || '/' || E.UF AS LOCALIZACAO,
+              COALESCE(E.CIDADE, '') || '/' || COALESCE(E.UF, '') AS LOCALIZACAO,
               E.SIF, L.SEQUENCIA, L.NUMERO_LOTE, L.DATA,
               COALESCE(COALESCE(substr(zariz_pec.pkg_lote_abate_nome_pecuarista_lote(L.ID_LOTE_ABATE), 1, 200),
                                 CASE WHEN O.ID_ENTIDADE_PROPRIETARIO IS NULL THEN A.NOME END),

@@ -4,6 +4,10 @@
 -- belong to.
 -- "{Name}" marks a fixed text the calling routine puts in (a table, column or
 -- condition of its own); values always travel as ":name" parameters.
+-- Oracle's "||" takes a Null as an empty text, SQLite's makes the whole
+-- result Null: a part that may be Null is wrapped in COALESCE(..., '').
+-- SQLite types table columns only: "-- @type COLUMN TYPE" after an entry's
+-- name declares the type of a result column computed by an expression.
 -- An entry "Name.2" (".3", ...) continues the entry "Name" where one block of
 -- the Oracle catalogue takes several statements here: the caller runs them in
 -- order.
@@ -30,12 +34,14 @@ select RAZAO_SOCIAL NOME from ZARIZ_FIS.EMPRESA WHERE Codigo_Empresa=:empresa
 select "ZARIZ.PKG_ZARIZ.GET_EMPRESA"() EMPRESA
 
 -- @statement Zariz.GetDataHoraServidor
+-- @type Data DATETIME
 SELECT SYSDATE() "Data"
 
 -- @statement AnteMortem.Verso
 select distinct 1 from zariz.config_zariz
 
 -- @statement AnteMortem.Relatorio
+-- @type P_DATA_COMUNICACAO DATE
 -- Levels, inside out: the joined rows made distinct per lot and kind of
 -- animal (with the order's largest travel time); the returns of each kind
 -- summed per lot and sex, with the lot's animals of that sex; the lots that
@@ -44,11 +50,11 @@ select distinct 1 from zariz.config_zariz
 -- making one (LINHA); their grand totals (TOTAIS); and the notice's sentence
 -- and date (AVISO), each made once and repeated on every line.
 WITH AVISO AS MATERIALIZED (
-       SELECT 'COMUNICAMOS QUE PROGRAMAMOS, PARA O DIA ' || "ZARIZ.NLS_DATE_TEXT"(:DATA_ABATE) || ', O SEGUINTE ABATE:' AS P_DATA_ABATE,
+       SELECT 'COMUNICAMOS QUE PROGRAMAMOS, PARA O DIA ' || COALESCE("ZARIZ.NLS_DATE_TEXT"(:DATA_ABATE), '') || ', O SEGUINTE ABATE:' AS P_DATA_ABATE,
               date(:DATA_ABATE, '-1 day') AS P_DATA_COMUNICACAO),
      LOTE AS MATERIALIZED (
        SELECT E.CODIGO_EMPRESA || ' - ' || E.RAZAO_SOCIAL AS EMPRESA,
-              E.CIDADE || '/' || E.UF AS LOCALIZACAO,
+              COALESCE(E.CIDADE, '') || '/' || COALESCE(E.UF, '') AS LOCALIZACAO,
               E.SIF, L.SEQUENCIA, L.NUMERO_LOTE, L.DATA,
               COALESCE(COALESCE(substr("ZARIZ_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE"(L.ID_LOTE_ABATE), 1, 200),
                                 CASE WHEN O.ID_ENTIDADE_PROPRIETARIO IS NULL THEN A.NOME END),

@@ -128,6 +128,9 @@ void concatenate(const std::vector<std::filesystem::path>& inputs, const std::fi
         // Streams are copied as they are stored: joining pages needs no
         // decoding and compressing again.
         writer.setDecodeLevel(qpdf_dl_none);
+        // The same inputs give the same bytes: the identifier is computed
+        // from the content instead of drawn at random.
+        writer.setDeterministicID(true);
         writer.write();
     } catch (const std::exception& e) {
         throw Error("Não foi possível gravar o arquivo " + output.string() + ": " + e.what());

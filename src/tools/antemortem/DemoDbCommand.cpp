@@ -8,12 +8,14 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QSettings>
+#include <QTemporaryDir>
 
 #include "datalayer/Exceptions.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostDatabase.h"
 #include "hostdb/PgHostDatabase.h"
 #include "hostdb/ServerAddress.h"
+#include "platform/PrivateFile.h"
 
 namespace cli {
 
@@ -40,18 +42,28 @@ QString newRolePassword()
     return password;
 }
 
-// The deployment settings of a stand-alone connection to this folder, readable
-// by its owner only.
+// The deployment settings of a stand-alone connection to this folder. They
+// hold the role password, so the file is readable by its owner only from the
+// moment it exists: the settings are put into words in a private temporary
+// folder, and the file is then created with owner-only rights.
 void writeDeploymentSettings(const QString& folder, const QString& rolePassword)
 {
-    const QString path = QDir(folder).filePath(QStringLiteral("zariz.ini"));
+    QTemporaryDir scratch; // mode 0700
+    if (!scratch.isValid())
+        throw Exception(QStringLiteral("Não foi possível criar uma pasta temporária: %1").arg(scratch.errorString()));
+    const QString draft = scratch.filePath(QStringLiteral("zariz.ini"));
     {
-        QSettings settings(path, QSettings::IniFormat);
+        QSettings settings(draft, QSettings::IniFormat);
         settings.setValue(QStringLiteral("Database/ServerName"), QDir(folder).absolutePath());
         settings.setValue(QStringLiteral("Database/RolePassword"), rolePassword);
         settings.sync();
+        if (settings.status() != QSettings::NoError)
+            throw Exception(QStringLiteral("Não foi possível gravar as configurações em %1.").arg(draft));
     }
-    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QFile text(draft);
+    if (!text.open(QIODevice::ReadOnly))
+        throw Exception(QStringLiteral("Não foi possível ler %1: %2").arg(draft, text.errorString()));
+    platform::writePrivateFile(QDir(folder).filePath(QStringLiteral("zariz.ini")), text.readAll());
 }
 
 void printSummary(const QString& where, const hostdb::DemoSummary& summary, const hostdb::DemoOptions& options,

@@ -4,6 +4,7 @@
 #include "ReportOptions.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -37,6 +38,18 @@ private:
 QString absolute(const QString& path)
 {
     return QFileInfo(path).absoluteFilePath();
+}
+
+// A normal user on a fresh machine has no registered merge component (its
+// machine-wide registration needs administrator rights): the command line
+// then registers the one beside it for this user, and says so.
+void registerComponentForUserWhenMissing()
+{
+    if (ClassePDFRegistrada())
+        return;
+    const QString library = QDir(QCoreApplication::applicationDirPath()).filePath(NomeDLLPDFSplitMerge());
+    if (RegistrarDLLUsuario(library, false))
+        printError(QStringLiteral("The PDF component was not registered: registered %1 for this user.").arg(library));
 }
 
 } // namespace
@@ -83,6 +96,7 @@ int runReport(const QStringList& arguments)
         antemortem::writeLayoutPdfs(relatorio, verso, !parser.isSet(QStringLiteral("hide-travel-time")), front, back);
 
         antemortem::ensurePdfComponent();
+        registerComponentForUserWhenMissing();
         const QString out = parser.value(QStringLiteral("out"));
         const QString merged = MergePDF({front, back}, out.isEmpty() ? QString::fromLatin1(antemortem::kMergedFileName)
                                                                       : absolute(out));

@@ -76,6 +76,8 @@ protected:
     ScopedEnv tmpdir{"TMPDIR", systemTemp.path()};
     TempDir commonData;
     ScopedEnv commonDataSetting{platform::kCommonDataDirVariable, commonData.path()};
+    TempDir userData;
+    ScopedEnv userDataSetting{"XDG_DATA_HOME", userData.path()};
     ScopedEnv elevation{platform::kElevateCommandVariable, QStringLiteral("env")};
     MessageRecorder messages;
 };
@@ -92,6 +94,27 @@ TEST_F(ZarizPdfRoutines, MergePDFJoinsTheFilesInOrderIntoTheTemporaryFolder)
 
     EXPECT_EQ(pageWidthsOf(MergePDF({tempFile("verso.pdf")}, "so-verso.pdf")), QList<int>({400}));
     EXPECT_TRUE(messages.shown.empty());
+}
+
+TEST_F(ZarizPdfRoutines, MergePDFTakesPathsThatHoldTheSeparator)
+{
+    RegistrarDLL(builtMergeLibrary(), true, false);
+    // "|" is an ordinary character of a path here: a temporary folder may hold it.
+    TempDir barred;
+    const QString folder = barred.file("a|b");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ScopedEnv tmpdirWithBar{"TMPDIR", folder};
+    writeReportPages();
+    ASSERT_TRUE(tempFile("relatorio.pdf").contains(QLatin1Char('|')));
+
+    const QString Caminho = MergePDF({tempFile("relatorio.pdf"), tempFile("verso.pdf")}, "AnteMortem.pdf");
+    EXPECT_EQ(pageWidthsOf(Caminho), QList<int>({300, 310, 320, 400}));
+
+    // Files whose own names end or start with the separator, side by side.
+    ASSERT_TRUE(QFile::copy(tempFile("verso.pdf"), tempFile("fim|")));
+    ASSERT_TRUE(QFile::copy(tempFile("relatorio.pdf"), tempFile("|inicio")));
+    EXPECT_EQ(pageWidthsOf(MergePDF({tempFile("fim|"), tempFile("|inicio")}, "juntos.pdf")),
+              QList<int>({400, 300, 310, 320}));
 }
 
 TEST_F(ZarizPdfRoutines, MergePDFReplacesALinkPlantedInTheTemporaryFolder)
@@ -182,6 +205,34 @@ TEST_F(ZarizPdfRoutines, InstalarDLLsPDFCopiesTheComponentAndRegistersTheCopy)
               QList<int>({300, 310, 320, 400}));
 }
 
+TEST_F(ZarizPdfRoutines, InstalarDLLsPDFInstallsForTheUserWhenTheSharedFolderCannotBeWritten)
+{
+    // A plain file where the common data folder belongs: nobody can write there.
+    QFile blocker(commonData.file("bloqueio"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ScopedEnv unwritable(platform::kCommonDataDirVariable, commonData.file("bloqueio/comum"));
+    ScopedEnv log("RECORDER_LOG", commonData.file("args"));
+    ScopedEnv recorder(platform::kElevateCommandVariable, argRecorderProgram());
+
+    InstalarDLLsPDF(true);
+
+    const QString userFolder = userData.file("Vadidazu");
+    for (const QString& name : {NomeDLLPDFSplitMerge(), NomeDLLPdfKit()})
+        EXPECT_TRUE(QFile::exists(QDir(userFolder).filePath(name))) << name.toStdString();
+    const auto forUser = platform::ComponentRegistry::forCurrentUser().libraryOf(CLASS_CPDFSplitMergeObj);
+    ASSERT_TRUE(forUser.has_value());
+    EXPECT_EQ(QFile::decodeName(forUser->c_str()), QDir(userFolder).filePath(NomeDLLPDFSplitMerge()));
+    EXPECT_FALSE(QFile::exists(commonData.file("args"))) << "no elevation is asked for";
+    ASSERT_EQ(messages.shown.size(), 1u);
+    EXPECT_EQ(messages.shown[0].text,
+              QStringLiteral("DLL %1 registrada com sucesso!").arg(QDir(userFolder).filePath(NomeDLLPDFSplitMerge())));
+
+    writeReportPages();
+    EXPECT_EQ(pageWidthsOf(MergePDF({tempFile("relatorio.pdf"), tempFile("verso.pdf")}, "AnteMortem.pdf")),
+              QList<int>({300, 310, 320, 400}));
+}
+
 TEST_F(ZarizPdfRoutines, InstalarDLLsPDFNeverOverwritesButStillRegisters)
 {
     const QDir target(commonData.file("Vadidazu"));
@@ -237,11 +288,13 @@ TEST_F(ZarizPdfRoutines, RegistrarDLLPassesALibraryPathWithBlanksAndShellCharact
 
 TEST_F(ZarizPdfRoutines, RegistrarDLLReportsAFailedRegistrationAndIgnoresAnUnloadableLibrary)
 {
-    // A plain file where the registry's folder belongs: the registration
-    // program runs and fails.
-    QFile blocker(commonData.file("component-registry"));
-    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
+    // Plain files where the registries' folders belong, the machine's and
+    // the user's: the registration program runs and fails.
+    for (const QString& registry : {commonData.file("component-registry"), userData.file("component-registry")}) {
+        QFile blocker(registry);
+        ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+    }
 
     RegistrarDLL(builtMergeLibrary(), true, true);
     ASSERT_EQ(messages.shown.size(), 1u);
@@ -268,6 +321,10 @@ TEST_F(ZarizPdfRoutines, AbrirArquivoOpensOnlyAnExistingFile)
     writeReportPages();
     EXPECT_TRUE(AbrirArquivo(tempFile("verso.pdf")));
     EXPECT_EQ(recordedArguments(commonData.file("args"), 10000), QStringList{tempFile("verso.pdf")});
+
+    // An opener that cannot be started: the file was not opened.
+    ScopedEnv missingOpener(platform::kOpenCommandVariable, commonData.file("no-such-opener"));
+    EXPECT_FALSE(AbrirArquivo(tempFile("verso.pdf")));
 }
 
 TEST_F(ZarizPdfRoutines, GetPastaDadosComunsFollowsTheSetting)
