@@ -99,8 +99,10 @@ TEST_F(DataLayerTest, BindsTypedParametersSharedByEveryMarkerOfOneName)
     EXPECT_EQ(q.FieldByName(QStringLiteral("I")).AsInteger(), 7);
     EXPECT_EQ(q.FieldByName(QStringLiteral("S")).AsString(), QStringLiteral("O'Brien:NOT_A_MARKER"));
     // SQLite gives an expression no type: the bound date comes back as its
-    // text, which still reads as a date.
-    EXPECT_EQ(q.FieldByName(QStringLiteral("D")).DataType(), TFieldType::String);
+    // text, which still reads as a date. The server types it as the date it
+    // was bound as.
+    EXPECT_EQ(q.FieldByName(QStringLiteral("D")).DataType(),
+              onServer() ? TFieldType::DateTime : TFieldType::String);
     EXPECT_EQ(q.FieldByName(QStringLiteral("D")).AsDateTime().date(), QDate(2026, 12, 15));
     EXPECT_TRUE(q.FieldByName(QStringLiteral("N")).IsNull());
     // A Null keeps the type it was bound as where the server types its values.
@@ -112,6 +114,10 @@ TEST_F(DataLayerTest, BindsTypedParametersSharedByEveryMarkerOfOneName)
 
 TEST_F(DataLayerTest, FieldTypesComeFromTheDeclaredColumnsNeverFromTheValues)
 {
+    // The server reports every column's type itself; this is about SQLite,
+    // which only declares the types of table columns.
+    if (onServer())
+        GTEST_SKIP() << "SQLite's column declarations only";
     database->SetHandle(handle);
     // Texts that look like dates, in text columns: the company named like a
     // date and a session parameter holding one.
