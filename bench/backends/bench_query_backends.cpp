@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "BenchSession.h"
+#include "datalayer/Query.h"
+#include "report_e2e/DemoDatabases.h"
 #include "datalayer/Exceptions.h"
 #include "reports/query/AnteMortemQuery.h"
 
@@ -22,7 +23,7 @@ struct Timing {
 
 Timing timeQuery(const QString& location, const QString& name, const QDate& date, int runs)
 {
-    BenchSession session(location, name);
+    bench::HostConnection session(location, name);
     AnteMortemFilter filter;
     filter.slaughterDate = date;
     std::vector<double> ms;

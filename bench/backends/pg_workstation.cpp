@@ -14,7 +14,8 @@
 #include <QThread>
 #include <cstdio>
 
-#include "BenchSession.h"
+#include "datalayer/Query.h"
+#include "report_e2e/DemoDatabases.h"
 #include "ZarizPdf.h"
 #include "data/ZarizRoutines.h"
 #include "datalayer/Exceptions.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv)
     }
     const QDir dir(out);
     try {
-        BenchSession session(db, QStringLiteral("workstation"));
+        bench::HostConnection session(db, QStringLiteral("workstation"));
         const QString user = QStringLiteral("estacao-%1").arg(id);
         const QString language = QString::number(id % 3 + 1);
         {

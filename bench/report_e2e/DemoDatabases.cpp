@@ -30,10 +30,18 @@ QString demoDatabase(const QString& dataDir, int lots)
     return folder;
 }
 
-HostConnection::HostConnection(const QString& folder)
+static QString nextConnectionName()
 {
     static int counter = 0;
-    handle_ = hostdb::HostDatabase::openHandle(folder, QStringLiteral("bench-e2e-%1").arg(++counter));
+    return QStringLiteral("bench-e2e-%1").arg(++counter);
+}
+
+HostConnection::HostConnection(const QString& folder) : HostConnection(folder, nextConnectionName()) {}
+
+HostConnection::HostConnection(const QString& location, const QString& connectionName)
+    : connectionName_(connectionName)
+{
+    handle_ = hostdb::HostDatabase::openHandle(location, connectionName);
     try {
         database_ = std::make_unique<TDatabase>();
         database_->SetDatabaseName(QStringLiteral("Data_Base"));

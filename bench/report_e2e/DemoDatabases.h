@@ -22,11 +22,16 @@ QString demoDatabase(const QString& dataDir, int lots);
 class HostConnection {
 public:
     explicit HostConnection(const QString& folder); // throws Exception
+    // A folder or a server address, on a connection of that name.
+    HostConnection(const QString& location, const QString& connectionName); // throws Exception
     ~HostConnection();
     HostConnection(const HostConnection&) = delete;
     HostConnection& operator=(const HostConnection&) = delete;
 
+    const QString& connectionName() const { return connectionName_; }
+
 private:
+    QString connectionName_;
     hDBIDb handle_ = nullptr;
     std::unique_ptr<TDatabase> database_;
 };
