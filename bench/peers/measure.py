@@ -7,8 +7,9 @@ of any one of its processes (GNU time); with --tree, the process tree's
 summed proportional set size (PSS, shared pages split between their users)
 is also sampled every 20 ms and the larger of the two figures is printed, for
 programs that work in many processes (Chromium). The command's own output
-goes to /dev/null; a command that fails or runs past --timeout makes this
-script exit with status 1.
+goes to /dev/null; a command that fails or runs past --timeout (its whole
+process group is then killed) makes this script exit with status 1 (2 for
+the timeout).
 """
 import argparse
 import os
@@ -52,7 +53,7 @@ def main():
     # that of a Python process it was forked from.
     report = tempfile.NamedTemporaryFile(mode="r", suffix=".time")
     command = ["/usr/bin/time", "-o", report.name, "-f", "%U %S %M"] + args.command
-    pid = os.posix_spawn(command[0], command, os.environ,
+    pid = os.posix_spawn(command[0], command, os.environ, setpgroup=0,
                           file_actions=[(os.POSIX_SPAWN_DUP2, devnull, 1), (os.POSIX_SPAWN_DUP2, devnull, 2)])
     start = time.monotonic()
     peak_tree = 0
@@ -61,10 +62,10 @@ def main():
         if done:
             break
         if time.monotonic() - start > args.timeout:
-            os.kill(pid, 9)
+            os.killpg(pid, 9)  # the command and everything it started
             os.wait4(pid, 0)
             print(f"timed out after {args.timeout:.0f} s", file=sys.stderr)
-            return 1
+            return 2
         if args.tree:
             peak_tree = max(peak_tree, tree_pss_kb(pid))
         time.sleep(0.02 if args.tree else 0.002)

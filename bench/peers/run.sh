@@ -10,7 +10,8 @@
 # runs, one run from 100,000 lots on), CPU seconds and peak memory of each
 # (measure.py), and how many times longer each peer takes than ours.
 # Run by hand (not by CI): installs python3-reportlab and chromium with apt
-# when they are missing, and takes minutes at 100,000 lots.
+# when they are missing, and takes long at 100,000 lots: a peer that runs
+# past PEERS_TIMEOUT seconds (default 1800) is stopped and shown as ">1800".
 # Usage: bench/peers/run.sh [BUILD_DIR] [LOTS...]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -42,12 +43,17 @@ export ANTEMORTEM_COMMON_DATA_DIR="$work/common-data"
 mkdir -p "$ANTEMORTEM_COMMON_DATA_DIR"
 "$bin/regsvr" /s "$bin/libPDFSplitMerge.so"
 
-# Best wall time of the runs of one command: prints "WALL CPU PEAK_MB".
+timeout="${PEERS_TIMEOUT:-1800}" # seconds a peer may take for one document
+# Best wall time of the runs of one command: prints "WALL CPU PEAK_MB"
+# (">TIMEOUT - -" when it ran out of time, "- - -" when it failed).
 best_of() {
   local runs="$1"; shift
-  local best="" out
+  local best="" out status
   for ((run = 0; run < runs; run++)); do
-    out=$("${measure[@]}" "$@") || { echo "- - -"; return; }
+    status=0
+    out=$("${measure[@]}" --timeout "$timeout" "$@") || status=$?
+    if [ "$status" -eq 2 ]; then echo ">$timeout - -"; return; fi
+    if [ "$status" -ne 0 ]; then echo "- - -"; return; fi
     if [ -z "$best" ] || awk -v a="${out%% *}" -v b="${best%% *}" 'BEGIN{exit !(a<b)}'; then best="$out"; fi
   done
   echo "$best"
@@ -56,7 +62,7 @@ best_of() {
 chromium_pdf() {
   local html="$1" pdf="$2" profile
   profile=$(mktemp -d "$work/chromium-profile-XXXXXX")
-  best_of "$3" --tree --timeout 1800 chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
+  best_of "$3" --tree chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
     --disable-background-networking --disable-component-update --disable-sync --user-data-dir="$profile" \
     --no-pdf-header-footer --print-to-pdf="$pdf" "file://$html"
   rm -rf "$profile"
@@ -86,7 +92,7 @@ printf '%8s | %7s %7s %7s | %7s %7s %7s | %7s %7s %7s | %9s %9s\n' \
   lots ours_s cpu_s MB reportlab cpu_s MB chromium cpu_s MB xReportLab xChromium
 for line in "${results[@]}"; do
   read -r lots ow oc om rw rc rm cw cc cm <<<"$line"
-  ratio() { awk -v p="$1" -v o="$2" 'BEGIN{ if (p == "-" || o == "-" || o == 0) print "-"; else printf "%.1f", p / o }'; }
+  ratio() { awk -v p="$1" -v o="$2" 'BEGIN{ more = sub(/^>/, "", p); if (p == "-" || o == "-" || o == 0) print "-"; else printf "%s%.1f", more ? ">" : "", p / o }'; }
   printf '%8s | %7s %7s %7s | %7s %7s %7s | %7s %7s %7s | %9s %9s\n' \
     "$lots" "$ow" "$oc" "$om" "$rw" "$rc" "$rm" "$cw" "$cc" "$cm" "$(ratio "$rw" "$ow")" "$(ratio "$cw" "$ow")"
 done

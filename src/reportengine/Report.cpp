@@ -132,7 +132,7 @@ QDateTime Report::documentDate() const
     return value.typeId() == QMetaType::QDateTime ? value.toDateTime() : QDateTime();
 }
 
-void Report::exportPdf(const QString& path)
+void Report::exportPdf(const QString& path, const PageProgress& progress)
 {
     const std::vector<PagePlan>& plan = pages();
     const auto writeError = [&path](const QString& reason) {
@@ -149,6 +149,8 @@ void Report::exportPdf(const QString& path)
         PdfDocument document(file, paper, layout_.title, documentDate());
         const int count = static_cast<int>(plan.size());
         for (int page = 0; page < count; ++page) {
+            if (progress)
+                progress(page + 1);
             PdfCanvas canvas(document, paper.height(), ReferenceDevice::kReferenceDpi);
             renderer_->render(plan[static_cast<size_t>(page)], page + 1, count, printDate_, canvas);
             document.addPage(canvas.finish());
