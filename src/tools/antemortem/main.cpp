@@ -22,7 +22,7 @@ const char* kUsage =
     "  report --db DIR|URL --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
     "         [--hide-travel-time] [--front FILE] [--back FILE] [--out FILE]\n"
     "  export --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence] --xlsx FILE\n"
-    "  bindings [--json]\n"
+    "  bindings [--json | --wsdl INTERFACE [--endpoint URL]]\n"
     "  boleto-json --db DIR --sql FILE [--list Titulo|Impressao|Cedente|Conta|Convenio]\n"
     "              [--settings FILE]\n";
 }
