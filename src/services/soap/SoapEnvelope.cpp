@@ -113,6 +113,32 @@ void enterBody(QXmlStreamReader& xml, ContractReader& reader)
     reader.fail(xml.hasError() ? xml.errorString() : QStringLiteral("no SOAP envelope"));
 }
 
+// node-soap writes xsi:nil without declaring the xsi prefix anywhere. Where
+// the message uses that prefix and declares it nowhere, the declaration is
+// added to the root element, so that nil reads as nil instead of failing.
+QByteArray withXsiDeclared(const QByteArray& message)
+{
+    if (!message.contains("xsi:") || message.contains("xmlns:xsi"))
+        return message;
+    qsizetype root = 0;
+    for (;;) {
+        root = message.indexOf('<', root);
+        if (root < 0 || root + 1 >= message.size())
+            return message;
+        const char next = message.at(root + 1);
+        if (next != '?' && next != '!')
+            break;
+        ++root;
+    }
+    qsizetype nameEnd = root + 1;
+    while (nameEnd < message.size() && !QChar::isSpace(uchar(message.at(nameEnd))) && message.at(nameEnd) != '>'
+           && message.at(nameEnd) != '/')
+        ++nameEnd;
+    QByteArray fixed = message;
+    fixed.insert(nameEnd, " xmlns:xsi=\"" + xsiNs().toUtf8() + '"');
+    return fixed;
+}
+
 void expectEnd(QXmlStreamReader& xml, ContractReader& reader)
 {
     while (!xml.atEnd())
@@ -170,7 +196,7 @@ QByteArray SoapEnvelope::writeFault(const QString& code, const QString& text)
 std::unique_ptr<DataContract> SoapEnvelope::readResponse(const BindingInterface& iface, const BindingOperation& op,
                                                          const QByteArray& message)
 {
-    QXmlStreamReader xml(message);
+    QXmlStreamReader xml(withXsiDeclared(message));
     ContractReader reader(xml, encodingOf(iface));
     enterBody(xml, reader);
     if (xml.name() != op.response->xmlName)
@@ -183,7 +209,7 @@ std::unique_ptr<DataContract> SoapEnvelope::readResponse(const BindingInterface&
 std::pair<const BindingOperation*, std::unique_ptr<DataContract>>
 SoapEnvelope::readRequest(const BindingInterface& iface, const QByteArray& message)
 {
-    QXmlStreamReader xml(message);
+    QXmlStreamReader xml(withXsiDeclared(message));
     ContractReader reader(xml, encodingOf(iface));
     enterBody(xml, reader);
     const BindingOperation* op = iface.operation(xml.name());
