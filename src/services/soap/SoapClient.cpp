@@ -50,14 +50,37 @@ std::unique_ptr<DataContract> SoapClient::call(const QString& name, const DataCo
 
 QByteArray SoapClient::post(const BindingOperation& op, const QByteArray& body)
 {
-    const QString where = endpoint_.toDisplayString(QUrl::RemoveUserInfo);
-    QNetworkRequest request(endpoint_);
+    // Redirects are followed here rather than by Qt, so that every one of
+    // them posts the same envelope again and counts against the limit; a
+    // redirect from https to http is refused.
+    QUrl url = endpoint_;
+    for (int redirects = 0;; ++redirects) {
+        Answer answer = send(url, op, body);
+        if (answer.redirect.isEmpty())
+            return std::move(answer.body);
+        const QString where = url.toDisplayString(QUrl::RemoveUserInfo);
+        if (redirects >= limits_.maxRedirects)
+            throw SoapTransportError(QStringLiteral("More than %1 redirects from %2").arg(limits_.maxRedirects).arg(where));
+        const QUrl next = url.resolved(answer.redirect);
+        const QString scheme = next.scheme().toLower();
+        if ((scheme != u"http" && scheme != u"https") || (url.scheme().toLower() == u"https" && scheme != u"https"))
+            throw SoapTransportError(QStringLiteral("%1 redirects to an address that is not allowed").arg(where));
+        // Credentials in the URL go to the endpoint's own host only.
+        const bool sameHost = next.host() == url.host() && next.port() == url.port();
+        url = next;
+        if (sameHost && next.userInfo().isEmpty())
+            url.setUserInfo(endpoint_.userInfo());
+    }
+}
+
+SoapClient::Answer SoapClient::send(const QUrl& url, const BindingOperation& op, const QByteArray& body)
+{
+    const QString where = url.toDisplayString(QUrl::RemoveUserInfo);
+    QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QStringLiteral("text/xml; charset=%1").arg(charsetOf(*iface_)).toLatin1());
     request.setRawHeader("SOAPAction", '"' + op.soapAction.toUtf8() + '"');
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(limits_.maxRedirects);
-    request.setTransferTimeout(limits_.timeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
 
     std::unique_ptr<QNetworkReply> reply(network_->post(request, body));
     QEventLoop loop;
@@ -67,12 +90,14 @@ QByteArray SoapClient::post(const BindingOperation& op, const QByteArray& body)
     bool tooBig = false;
     QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
         timedOut = true;
-        reply->abort();
+        if (!reply->isFinished())
+            reply->abort();
     });
     auto checkSize = [&](qint64 received) {
         if (received > limits_.maxResponseBytes && !tooBig) {
             tooBig = true;
-            reply->abort();
+            if (!reply->isFinished())
+                reply->abort();
         }
     };
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
@@ -88,20 +113,20 @@ QByteArray SoapClient::post(const BindingOperation& op, const QByteArray& body)
     if (!reply->isFinished())
         loop.exec();
 
-    if (timedOut || reply->error() == QNetworkReply::TimeoutError || reply->error() == QNetworkReply::OperationCanceledError) {
-        if (tooBig)
-            throw SoapTransportError(QStringLiteral("The answer of %1 is larger than %2 bytes").arg(where).arg(limits_.maxResponseBytes));
-        throw SoapTransportError(QStringLiteral("No answer from %1 within %2 ms").arg(where).arg(limits_.timeoutMs));
-    }
     if (tooBig)
         throw SoapTransportError(QStringLiteral("The answer of %1 is larger than %2 bytes").arg(where).arg(limits_.maxResponseBytes));
-    if (reply->error() == QNetworkReply::TooManyRedirectsError)
-        throw SoapTransportError(QStringLiteral("More than %1 redirects from %2").arg(limits_.maxRedirects).arg(where));
+    if (timedOut)
+        throw SoapTransportError(QStringLiteral("No answer from %1 within %2 ms").arg(where).arg(limits_.timeoutMs));
 
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300 && status < 400) {
+        const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (!location.isEmpty())
+            return {{}, location};
+    }
     QByteArray answer = reply->readAll();
     if (answer.size() > limits_.maxResponseBytes)
         throw SoapTransportError(QStringLiteral("The answer of %1 is larger than %2 bytes").arg(where).arg(limits_.maxResponseBytes));
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const bool looksLikeSoap = answer.contains("Envelope");
     if (reply->error() != QNetworkReply::NoError && !(status >= 400 && looksLikeSoap)) {
         if (status > 0)
@@ -109,7 +134,7 @@ QByteArray SoapClient::post(const BindingOperation& op, const QByteArray& body)
                                          .arg(status)
                                          .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), where));
         QString reason = reply->errorString();
-        for (const QString& secret : {endpoint_.password(), endpoint_.userName()})
+        for (const QString& secret : {url.password(), url.userName()})
             if (!secret.isEmpty())
                 reason.replace(secret, QStringLiteral("***"));
         throw SoapTransportError(QStringLiteral("%1: %2").arg(where, reason));
@@ -118,7 +143,7 @@ QByteArray SoapClient::post(const BindingOperation& op, const QByteArray& body)
     const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
     if (!answer.startsWith("<?xml") && contentType.contains(QLatin1String("iso-8859-1")))
         answer = QString::fromLatin1(answer).toUtf8();
-    return answer;
+    return {std::move(answer), {}};
 }
 
 } // namespace services::soap

@@ -48,7 +48,12 @@ public:
     std::unique_ptr<DataContract> call(const QString& operation, const DataContract& request);
 
 private:
+    struct Answer {
+        QByteArray body;
+        QUrl redirect; // set when the server redirects
+    };
     QByteArray post(const BindingOperation& op, const QByteArray& body);
+    Answer send(const QUrl& url, const BindingOperation& op, const QByteArray& body);
 
     const BindingInterface* iface_;
     QUrl endpoint_;
