@@ -22,33 +22,51 @@ QString charsetOf(const BindingInterface& iface)
 
 namespace {
 
-QByteArray encode(const QString& text, const QString& charset)
+QByteArray declaration(const QString& charset)
 {
-    if (charset == u"UTF-8")
-        return QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>") + text.toUtf8();
-    // ISO-8859-1: characters outside it as references. Names and markup are
-    // ASCII, so only text and attribute values can hold them.
-    QByteArray out = QByteArrayLiteral("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>");
-    out.reserve(out.size() + text.size());
+    return "<?xml version=\"1.0\" encoding=\"" + charset.toLatin1() + "\"?>";
+}
+
+// Appends text in the charset: UTF-8, or ISO-8859-1 with every character
+// outside it as a reference (names and markup are ASCII, so only text and
+// attribute values can hold such characters).
+void appendEncoded(QByteArray& out, QStringView text, bool latin1)
+{
+    if (!latin1) {
+        out.append(text.toUtf8());
+        return;
+    }
     for (qsizetype i = 0; i < text.size(); ++i) {
-        const char32_t c = text.at(i).unicode();
+        const char16_t c = text.at(i).unicode();
         if (c < 0x100) {
             out.append(char(c));
         } else if (QChar::isHighSurrogate(c) && i + 1 < text.size()) {
-            out.append("&#" + QByteArray::number(QChar::surrogateToUcs4(char16_t(c), text.at(i + 1).unicode())) + ';');
+            out.append("&#" + QByteArray::number(QChar::surrogateToUcs4(c, text.at(i + 1).unicode())) + ';');
             ++i;
         } else {
             out.append("&#" + QByteArray::number(uint(c)) + ';');
         }
     }
+}
+
+QByteArray encode(const QString& text, const QString& charset)
+{
+    QByteArray out = declaration(charset);
+    appendEncoded(out, text, charset != u"UTF-8");
     return out;
 }
 
-QByteArray writeMessage(const BindingInterface& iface, const BindingType& wrapper, const DataContract& message)
+QByteArray writeMessage(const BindingInterface& iface, const BindingType& wrapper, const DataContract& contract)
 {
+    const QString charset = charsetOf(iface);
+    const bool latin1 = charset != u"UTF-8";
+    QByteArray message = declaration(charset);
     QString text;
-    text.reserve(8192);
-    XmlOut out(text);
+    text.reserve(40 * 1024);
+    XmlOut out(text, [&](QString& chunk) {
+        appendEncoded(message, chunk, latin1);
+        chunk.resize(0);
+    });
     const SoapEncoding encoding = encodingOf(iface);
     out.startPrefixed(kSoapPrefix, QStringLiteral("Envelope"));
     out.declarePrefix(kSoapPrefix, envelopeNs());
@@ -67,9 +85,10 @@ QByteArray writeMessage(const BindingInterface& iface, const BindingType& wrappe
     } else {
         out.start(wrapper.ns, wrapper.xmlName);
     }
-    writer.writeMembers(message);
+    writer.writeMembers(contract);
     out.finish();
-    return encode(text, charsetOf(iface));
+    appendEncoded(message, text, latin1);
+    return message;
 }
 
 // Moves xml to the first element inside the envelope's Body; throws SoapFault for a fault.

@@ -4,8 +4,9 @@
 
 namespace services::soap {
 
-XmlOut::XmlOut(QString& buffer)
+XmlOut::XmlOut(QString& buffer, std::function<void(QString&)> flush)
     : out_(buffer)
+    , flush_(std::move(flush))
 {
 }
 
@@ -125,6 +126,8 @@ void XmlOut::end()
     }
     scope_.resize(frame.scopeSize);
     frames_.pop_back();
+    if (flush_ && out_.size() > 32 * 1024)
+        flush_(out_);
 }
 
 void XmlOut::finish()

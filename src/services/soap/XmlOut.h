@@ -9,13 +9,17 @@
 // Text and attribute values are escaped; a character that XML 1.0 cannot
 // carry (most control characters, lone surrogates) throws SoapXmlError.
 #include <QString>
+#include <functional>
 #include <vector>
 
 namespace services::soap {
 
 class XmlOut {
 public:
-    explicit XmlOut(QString& buffer);
+    // flush, when given, is handed the buffer whenever it has grown past a
+    // chunk (at the end of an element) and empties it, so that a large
+    // message never sits whole in UTF-16.
+    explicit XmlOut(QString& buffer, std::function<void(QString&)> flush = {});
 
     // Starts an element in namespace ns (empty: no namespace).
     void start(const QString& ns, const QString& name);
@@ -50,6 +54,7 @@ private:
     void appendEscaped(QStringView value, bool attribute) { escape(out_, value, attribute); }
 
     QString& out_;
+    std::function<void(QString&)> flush_;
     std::vector<Frame> frames_;
     std::vector<std::pair<QString, QString>> scope_; // (prefix, namespace)
     bool startTagOpen_ = false;
