@@ -153,7 +153,11 @@ void HostDatabase::open(const QString& folder, const QString& connectionName)
 
 void HostDatabase::close(const QString& connectionName)
 {
-    if (ConnectionState* state = states().take(connectionName))
+    // A connection closed behind this class's back took its programs' state
+    // with it (SQLite frees it with the connection): only an open one has
+    // statements left to finalize.
+    const bool open = QSqlDatabase::contains(connectionName) && QSqlDatabase::database(connectionName, false).isOpen();
+    if (ConnectionState* state = states().take(connectionName); state && open)
         StoredPrograms::release(state);
     if (!QSqlDatabase::contains(connectionName))
         return;
