@@ -11,7 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="$root/build-fuzz"
-targets=(${FUZZ_TARGETS:-fuzz_layout_reader fuzz_lookup_statement fuzz_secret_redaction fuzz_masked_date fuzz_pdf_merge})
+targets=(${FUZZ_TARGETS:-fuzz_layout_reader fuzz_lookup_statement fuzz_secret_redaction fuzz_masked_date fuzz_pdf_merge fuzz_soap_reader})
 
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \

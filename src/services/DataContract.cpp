@@ -17,11 +17,32 @@ namespace {
 
 // ---------------------------------------------------------------- XsDecimal
 
+namespace {
+
+// [+-]? (digits ('.' digits?)? | '.' digits)
+bool isDecimalText(QStringView text)
+{
+    qsizetype i = 0;
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-'))
+        ++i;
+    qsizetype integer = 0;
+    while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+        ++i, ++integer;
+    qsizetype fraction = 0;
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+            ++i, ++fraction;
+    }
+    return i == text.size() && (integer > 0 || fraction > 0);
+}
+
+} // namespace
+
 XsDecimal::XsDecimal(const QString& text)
     : text_(text)
 {
-    static const QRegularExpression decimal(QStringLiteral("^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"));
-    if (!decimal.match(text).hasMatch())
+    if (!isDecimalText(text))
         fail(QStringLiteral("'%1' is not a decimal number").arg(text));
 }
 
@@ -36,9 +57,63 @@ XsDateTime::XsDateTime(const QDateTime& value)
         fail(QStringLiteral("a date and time needs its time zone"));
 }
 
+namespace {
+
+int digits(QStringView text, qsizetype at, int count)
+{
+    int value = 0;
+    for (int k = 0; k < count; ++k) {
+        const char16_t c = text[at + k].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+} // namespace
+
+QDateTime XsDateTime::parse(QStringView text)
+{
+    // The common form, read directly: YYYY-MM-DDTHH:MM:SS[.fff][Z|+HH:MM|-HH:MM].
+    if (text.size() >= 19 && text[4] == u'-' && text[7] == u'-' && text[10] == u'T' && text[13] == u':'
+        && text[16] == u':') {
+        const int year = digits(text, 0, 4), month = digits(text, 5, 2), day = digits(text, 8, 2);
+        const int hour = digits(text, 11, 2), minute = digits(text, 14, 2), second = digits(text, 17, 2);
+        qsizetype i = 19;
+        int ms = 0;
+        bool simple = year >= 0 && month >= 0 && day >= 0 && hour >= 0 && minute >= 0 && second >= 0;
+        if (simple && i < text.size() && text[i] == u'.') {
+            const qsizetype start = ++i;
+            while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+                ++i;
+            const qsizetype n = i - start;
+            simple = n >= 1 && n <= 3;
+            if (simple)
+                ms = digits(text, start, int(n)) * (n == 1 ? 100 : n == 2 ? 10 : 1);
+        }
+        if (simple) {
+            const QDate date(year, month, day);
+            const QTime time(hour, minute, second, ms);
+            if (i == text.size())
+                return QDateTime(date, time, Qt::LocalTime); // no zone
+            if (text[i] == u'Z' && i + 1 == text.size())
+                return QDateTime(date, time, Qt::UTC);
+            if ((text[i] == u'+' || text[i] == u'-') && i + 6 == text.size() && text[i + 3] == u':') {
+                const int oh = digits(text, i + 1, 2), om = digits(text, i + 4, 2);
+                if (oh >= 0 && om >= 0 && oh <= 14 && om < 60) {
+                    const int offset = (oh * 3600 + om * 60) * (text[i] == u'-' ? -1 : 1);
+                    return offset == 0 ? QDateTime(date, time, Qt::UTC) : QDateTime(date, time, Qt::OffsetFromUTC, offset);
+                }
+            }
+        }
+    }
+    return QDateTime::fromString(text.toString(), Qt::ISODateWithMs);
+}
+
 XsDateTime XsDateTime::fromXml(const QString& text)
 {
-    const QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    const QDateTime parsed = parse(text);
     if (!parsed.isValid())
         fail(QStringLiteral("'%1' is not an xs:dateTime").arg(text));
     if (parsed.timeSpec() == Qt::LocalTime)
@@ -48,7 +123,44 @@ XsDateTime XsDateTime::fromXml(const QString& text)
 
 QString XsDateTime::toXml() const
 {
-    return value_.toString(Qt::ISODateWithMs);
+    // As Qt's ISODateWithMs writes it, without its cost.
+    const QDate date = value_.date();
+    const QTime time = value_.time();
+    if (date.year() < 0 || date.year() > 9999)
+        return value_.toString(Qt::ISODateWithMs);
+    char buffer[40];
+    char* p = buffer;
+    auto put = [&p](int value, int width) {
+        for (int k = width - 1; k >= 0; --k) {
+            p[k] = char('0' + value % 10);
+            value /= 10;
+        }
+        p += width;
+    };
+    put(date.year(), 4);
+    *p++ = '-';
+    put(date.month(), 2);
+    *p++ = '-';
+    put(date.day(), 2);
+    *p++ = 'T';
+    put(time.hour(), 2);
+    *p++ = ':';
+    put(time.minute(), 2);
+    *p++ = ':';
+    put(time.second(), 2);
+    *p++ = '.';
+    put(time.msec(), 3);
+    if (value_.timeSpec() == Qt::UTC) {
+        *p++ = 'Z';
+    } else {
+        int offset = value_.offsetFromUtc() / 60;
+        *p++ = offset < 0 ? '-' : '+';
+        offset = offset < 0 ? -offset : offset;
+        put(offset / 60, 2);
+        *p++ = ':';
+        put(offset % 60, 2);
+    }
+    return QString::fromLatin1(buffer, p - buffer);
 }
 
 // ---------------------------------------------------------------- DataContract
@@ -59,26 +171,47 @@ DataContract::DataContract(const BindingType& type)
 {
     if (!type.isContract())
         fail(QStringLiteral("%1 is not a data contract").arg(type.name));
-    values_.resize(type.properties().size());
-    specified_.resize(type.properties().size(), false);
 }
 
 DataContract::~DataContract()
 {
     // Items of arrays of contracts first, each in turn, in declaration order...
-    for (Value& v : values_) {
-        if (auto* items = std::get_if<Items>(&v)) {
+    for (Slot& s : slots_) {
+        if (auto* items = std::get_if<Items>(&s.value)) {
             for (auto& item : *items)
                 item.reset();
             items->clear();
         }
     }
     // ...then the contract-valued properties in declaration order.
-    for (Value& v : values_)
-        if (auto* child = std::get_if<std::unique_ptr<DataContract>>(&v))
+    for (Slot& s : slots_)
+        if (auto* child = std::get_if<std::unique_ptr<DataContract>>(&s.value))
             child->reset();
     if (onFree_)
         onFree_();
+}
+
+const DataContract::Value* DataContract::find(int index) const
+{
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), index,
+                               [](const Slot& s, int i) { return s.index < i; });
+    return it != slots_.end() && it->index == index ? &it->value : nullptr;
+}
+
+DataContract::Value& DataContract::slot(int index)
+{
+    auto it = std::lower_bound(slots_.begin(), slots_.end(), index,
+                               [](const Slot& s, int i) { return s.index < i; });
+    if (it == slots_.end() || it->index != index)
+        it = slots_.insert(it, Slot{index, std::monostate{}});
+    return it->value;
+}
+
+const DataContract::Value& DataContract::valueAt(int index) const
+{
+    static const Value none;
+    const Value* v = find(index);
+    return v ? *v : none;
 }
 
 int DataContract::indexOf(QStringView property) const
@@ -152,15 +285,14 @@ int DataContract::expect(QStringView property, Shape shape) const
 
 void DataContract::store(int index, Value value)
 {
-    values_[size_t(index)] = std::move(value);
-    if (propertyAt(index).optional())
-        specified_[size_t(index)] = true;
+    slot(index) = std::move(value);
 }
 
 template <typename T>
 const T* DataContract::valueAs(QStringView property, Shape shape) const
 {
-    return std::get_if<T>(&values_[size_t(expect(property, shape))]);
+    const Value* v = find(expect(property, shape));
+    return v ? std::get_if<T>(v) : nullptr;
 }
 
 void DataContract::setText(QStringView property, const QString& value)
@@ -292,12 +424,10 @@ void DataContract::appendItem(QStringView property, std::unique_ptr<DataContract
     const BindingType& itemClass = propertyAt(i).type->itemType->contractClass();
     if (!item || &item->type().contractClass() != &itemClass)
         fail(QStringLiteral("%1.%2 holds items of %3 only").arg(type_->name, property, itemClass.name));
-    Value& v = values_[size_t(i)];
+    Value& v = slot(i);
     if (!std::holds_alternative<Items>(v))
         v = Items{};
     std::get<Items>(v).push_back(std::move(item));
-    if (propertyAt(i).optional())
-        specified_[size_t(i)] = true;
 }
 
 QString DataContract::text(QStringView property) const
@@ -409,18 +539,19 @@ const DataContract::Items& DataContract::items(QStringView property) const
 
 bool DataContract::hasValue(QStringView property) const
 {
-    return !std::holds_alternative<std::monostate>(values_[size_t(indexOf(property))]);
+    const Value* v = find(indexOf(property));
+    return v && !std::holds_alternative<std::monostate>(*v);
 }
 
 bool DataContract::isSpecified(QStringView property) const
 {
-    return specified_[size_t(indexOf(property))];
+    return isSpecifiedAt(indexOf(property));
 }
 
 bool DataContract::isStored(QStringView property) const
 {
     const int i = indexOf(property);
-    return !propertyAt(i).optional() || specified_[size_t(i)];
+    return isStoredAt(i);
 }
 
 } // namespace services

@@ -53,6 +53,9 @@ public:
     explicit XsDateTime(const QDateTime& value);
     // From XML text such as "2024-05-06T07:08:09.5-03:00"; throws DataContractError.
     static XsDateTime fromXml(const QString& text);
+    // The xs:dateTime text as a QDateTime: invalid when it is none, in local
+    // time (Qt::LocalTime) when it has no zone.
+    static QDateTime parse(QStringView text);
     QString toXml() const;
     const QDateTime& value() const { return value_; }
     bool operator==(const XsDateTime& other) const { return value_ == other.value_ && toXml() == other.toXml(); }
@@ -153,13 +156,15 @@ public:
         ContractArray,
     };
     static Shape shapeOf(const BindingProperty& p);
-    const Value& valueAt(int index) const { return values_[size_t(index)]; }
-    Value& valueAt(int index) { return values_[size_t(index)]; }
+    const Value& valueAt(int index) const;
+    // The stored value to change in place; assigns the property (an optional
+    // one becomes specified) when it has not been yet.
+    Value& valueAt(int index) { return slot(index); }
     // Stores a value (monostate for nil) and marks an optional property
     // specified. The caller makes sure the value fits the property's shape.
     void storeAt(int index, Value value) { store(index, std::move(value)); }
-    bool isSpecifiedAt(int index) const { return specified_[size_t(index)]; }
-    bool isStoredAt(int index) const { return !propertyAt(index).optional() || specified_[size_t(index)]; }
+    bool isSpecifiedAt(int index) const { return propertyAt(index).optional() && find(index); }
+    bool isStoredAt(int index) const { return !propertyAt(index).optional() || find(index); }
 
     // Called when the contract is freed, after its children (for callers that
     // keep track of objects, and for tests).
@@ -174,8 +179,16 @@ private:
     const T* valueAs(QStringView property, Shape shape) const;
 
     const BindingType* type_;
-    std::vector<Value> values_;
-    std::vector<bool> specified_;
+    // Only the assigned properties hold a slot, in property order: a type
+    // may declare hundreds of optional properties of which a message sets a
+    // few. An optional property is specified exactly when it has a slot.
+    struct Slot {
+        int index;
+        Value value;
+    };
+    const Value* find(int index) const;
+    Value& slot(int index);
+    std::vector<Slot> slots_;
     std::function<void()> onFree_;
 };
 

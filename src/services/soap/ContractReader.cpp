@@ -123,14 +123,7 @@ void ContractReader::readMembers(DataContract& contract)
     for (;;) {
         switch (xml_.readNext()) {
         case QXmlStreamReader::StartElement: {
-            const QStringView name = xml_.name();
-            int found = -1;
-            for (int k = 0; k < count && found < 0; ++k) {
-                const int i = (cursor + k) % count;
-                const BindingProperty& p = props[size_t(i)];
-                if (p.name == name || ((p.flags & FlagUnbounded) && repeatedName(p) == name))
-                    found = i;
-            }
+            const int found = count ? findProperty(contract.type(), xml_.name(), cursor) : -1;
             if (found < 0) {
                 xml_.skipCurrentElement();
                 break;
@@ -145,6 +138,31 @@ void ContractReader::readMembers(DataContract& contract)
         default: break;
         }
     }
+}
+
+int ContractReader::findProperty(const BindingType& type, QStringView name, int cursor)
+{
+    // Members come in schema order: the next few properties first, then the
+    // type's name index.
+    const auto& props = type.properties();
+    const int count = int(props.size());
+    for (int k = 0; k < 4 && cursor + k < count; ++k) {
+        const BindingProperty& p = props[size_t(cursor + k)];
+        if (p.name == name || ((p.flags & FlagUnbounded) && repeatedName(p) == name))
+            return cursor + k;
+    }
+    auto it = names_.find(&type);
+    if (it == names_.end()) {
+        QHash<QStringView, int> index;
+        for (int i = count - 1; i >= 0; --i) {
+            const BindingProperty& p = props[size_t(i)];
+            if (p.flags & FlagUnbounded)
+                index.insert(repeatedName(p), i);
+            index.insert(p.name, i);
+        }
+        it = names_.emplace(&type, std::move(index)).first;
+    }
+    return it->second.value(name, -1);
 }
 
 bool ContractReader::isNil()
@@ -247,7 +265,7 @@ void ContractReader::readProperty(DataContract& contract, int index)
     }
     case Shape::DateTime: {
         const QString text = readText().trimmed();
-        QDateTime value = QDateTime::fromString(text, Qt::ISODateWithMs);
+        QDateTime value = XsDateTime::parse(text);
         if (!value.isValid())
             fail(QStringLiteral("'%1' is not an xs:dateTime").arg(text.left(40)));
         // A date without a zone (as .NET sends an unspecified DateTime) is taken as UTC.
@@ -435,7 +453,7 @@ QVariant ContractReader::readVariant(int depth)
     } else if (typeName == u"boolean") {
         value = parseXmlBoolean(text, &ok);
     } else if (typeName == u"dateTime") {
-        QDateTime dt = QDateTime::fromString(text.trimmed(), Qt::ISODateWithMs);
+        QDateTime dt = XsDateTime::parse(QStringView(text).trimmed());
         ok = dt.isValid();
         if (ok && dt.timeSpec() == Qt::LocalTime)
             dt.setTimeSpec(Qt::UTC);

@@ -11,8 +11,10 @@
 // member throws SoapXmlError naming the element's path; the objects read so
 // far are freed, never handed on.
 #include <QByteArray>
+#include <QHash>
 #include <QXmlStreamReader>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "services/DataContract.h"
@@ -45,10 +47,13 @@ private:
     QVariant readVariant(int depth);
     QString captureElement();
     qint64 parseInteger(const QString& text, BuiltinType builtin);
+    int findProperty(const BindingType& type, QStringView name, int cursor);
 
     QXmlStreamReader& xml_;
     SoapEncoding encoding_;
     std::vector<const QString*> path_;
+    // Element name -> property index, per type met in this message.
+    std::unordered_map<const BindingType*, QHash<QStringView, int>> names_;
 };
 
 // Scalar texts as XML Schema reads them; each throws SoapXmlError naming

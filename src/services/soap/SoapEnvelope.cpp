@@ -1,5 +1,6 @@
 #include "SoapEnvelope.h"
 
+#include <QBuffer>
 #include <QXmlStreamReader>
 
 #include "ContractReader.h"
@@ -215,7 +216,11 @@ QByteArray SoapEnvelope::writeFault(const QString& code, const QString& text)
 std::unique_ptr<DataContract> SoapEnvelope::readResponse(const BindingInterface& iface, const BindingOperation& op,
                                                          const QByteArray& message)
 {
-    QXmlStreamReader xml(withXsiDeclared(message));
+    // Read through a device, so that the reader decodes the text a block at a time.
+    const QByteArray text = withXsiDeclared(message);
+    QBuffer device(const_cast<QByteArray*>(&text));
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&device);
     ContractReader reader(xml, encodingOf(iface));
     enterBody(xml, reader);
     if (xml.name() != op.response->xmlName)
@@ -228,7 +233,10 @@ std::unique_ptr<DataContract> SoapEnvelope::readResponse(const BindingInterface&
 std::pair<const BindingOperation*, std::unique_ptr<DataContract>>
 SoapEnvelope::readRequest(const BindingInterface& iface, const QByteArray& message)
 {
-    QXmlStreamReader xml(withXsiDeclared(message));
+    const QByteArray text = withXsiDeclared(message);
+    QBuffer device(const_cast<QByteArray*>(&text));
+    device.open(QIODevice::ReadOnly);
+    QXmlStreamReader xml(&device);
     ContractReader reader(xml, encodingOf(iface));
     enterBody(xml, reader);
     const BindingOperation* op = iface.operation(xml.name());
