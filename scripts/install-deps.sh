@@ -9,7 +9,7 @@ packages=(
   libqt6sql6-sqlite libqt6sql6-psql libgl-dev
   libpq-dev postgresql postgresql-client
   libsqlite3-dev sqlite3
-  libqpdf-dev qpdf libxlsxwriter-dev
+  libqpdf-dev qpdf zlib1g-dev
   xdg-utils pkexec
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth x11-apps imagemagick time

@@ -114,6 +114,7 @@ void ExportWorkbookMadeUpRows(benchmark::State& state)
         state.counters["rows"] = rows.RecordCount();
         state.counters["columns"] = rows.FieldCount();
         state.counters["peak_MB"] = megabytes(bench::peakResidentBytes());
+        state.counters["file_MB"] = megabytes(QFileInfo(path).size());
         rows.Close();
     } catch (const Exception& e) {
         state.SkipWithError(e.message().toLocal8Bit().constData());

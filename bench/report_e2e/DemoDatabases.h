@@ -4,11 +4,8 @@
 // the alias "Data_Base", as the host does.
 #include <QDate>
 #include <QString>
-#include <memory>
 
-#include "datalayer/Engine.h"
-
-class TDatabase;
+#include "tools/antemortem/HostSession.h"
 
 namespace bench {
 
@@ -19,21 +16,7 @@ inline const QDate kSlaughterDate(2026, 12, 15);
 // folder from one whose generation was cut short.
 QString demoDatabase(const QString& dataDir, int lots);
 
-class HostConnection {
-public:
-    explicit HostConnection(const QString& folder); // throws Exception
-    // A folder or a server address, on a connection of that name.
-    HostConnection(const QString& location, const QString& connectionName); // throws Exception
-    ~HostConnection();
-    HostConnection(const HostConnection&) = delete;
-    HostConnection& operator=(const HostConnection&) = delete;
-
-    const QString& connectionName() const { return connectionName_; }
-
-private:
-    QString connectionName_;
-    hDBIDb handle_ = nullptr;
-    std::unique_ptr<TDatabase> database_;
-};
+// The connection the benchmarks open is the command line's own host session.
+using HostConnection = cli::HostSession;
 
 } // namespace bench

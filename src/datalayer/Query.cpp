@@ -370,13 +370,38 @@ namespace {
 
 // The server's own words for a failure: its first line, without the
 // severity PostgreSQL puts in front.
+// A server that went away says so in several ways: a connection-exception
+// state (class 08), an administrator's or a crash's shutdown (57P01-57P03),
+// or no state at all when libpq only sees the socket close.
+bool connectionLost(const QSqlError& error, const QString& text)
+{
+    const QString state = error.nativeErrorCode();
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("57P01") || state == QLatin1String("57P02")
+        || state == QLatin1String("57P03"))
+        return true;
+    for (const char* words : {"server closed the connection unexpectedly", "no connection to the server",
+                              "terminating connection due to administrator command", "could not receive data from server",
+                              "could not send data to server", "connection to server was lost"})
+        if (text.contains(QLatin1String(words), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 QString errorText(const QSqlError& error)
 {
     QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
     text = text.section(QLatin1Char('\n'), 0, 0).trimmed();
     for (const char* severity : {"ERROR:", "FATAL:", "PANIC:"})
-        if (text.startsWith(QLatin1String(severity)))
-            return text.mid(static_cast<int>(qstrlen(severity))).trimmed();
+        if (text.startsWith(QLatin1String(severity))) {
+            text = text.mid(static_cast<int>(qstrlen(severity))).trimmed();
+            break;
+        }
+    // Whoever reads it must learn that the work was cut off, not that a
+    // statement was wrong: nothing of it was finished.
+    if (connectionLost(error, text))
+        return QStringLiteral("The connection to the database server was lost (%1): the work was not finished; "
+                              "open the database again.")
+            .arg(text);
     return text;
 }
 

@@ -189,7 +189,9 @@ DemoSummary generateOnServer(const QString& url, const DemoOptions& o)
     server.exec("ANALYZE zariz_fis.empresa; ANALYZE zariz_ven.entidade; ANALYZE zariz_pec.lote_abate;"
                 " ANALYZE zariz_pec.lote_abate_curral; ANALYZE zariz_pec.ordem_compra_gado;"
                 " ANALYZE zariz_pec.recebimento_gado; ANALYZE zariz_pec.item_recebimento_gado;"
-                " ANALYZE zariz_pec.acerto; ANALYZE zariz_pec.acerto_devolucao; ANALYZE zariz_pec.gta");
+                " ANALYZE zariz_pec.acerto; ANALYZE zariz_pec.acerto_devolucao; ANALYZE zariz_pec.gta;"
+                " ANALYZE zariz_pec.curral; ANALYZE zariz_pec.propriedade_rural; ANALYZE zariz_pec.lote_abate_proprietario;"
+                " ANALYZE zariz_pec.especie_gado; ANALYZE zariz_pec.destino_abate");
     server.exec("COMMIT");
     return summary;
 }

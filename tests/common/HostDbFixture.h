@@ -1,6 +1,7 @@
 #pragma once
 // A fresh host database (a folder, or a database on the test server) with one
 // connection handed to the engine.
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QString>
@@ -10,6 +11,7 @@
 #include "TestHostDatabase.h"
 #include "datalayer/Engine.h"
 #include "hostdb/HostDatabase.h"
+#include "hostdb/PgSession.h"
 
 class HostDbFixture : public ::testing::Test {
 protected:
@@ -25,20 +27,52 @@ protected:
     const QString& location() const { return database_.location(); }
     bool onServer() const { return testdb::onServer(); }
 
-    // Runs one statement on the host's connection; fails the test on error.
-    void exec(const QString& sql)
+    // A statement written for the embedded database as the server spells it:
+    // a stored program "SCHEMA.PACKAGE.PROGRAM"() is schema.package_program() there.
+    static QString dialect(QString sql)
     {
+        if (!testdb::onServer())
+            return sql;
+        static const QRegularExpression program(QStringLiteral("\"(ZARIZ[A-Z_]*)\\.([A-Z_.]+)\"\\("));
+        QRegularExpressionMatch m;
+        while ((m = program.match(sql)).hasMatch())
+            sql.replace(m.capturedStart(), m.capturedLength(),
+                        m.captured(1).toLower() + QLatin1Char('.') + m.captured(2).toLower().replace(QLatin1Char('.'), QLatin1Char('_'))
+                            + QLatin1Char('('));
+        return sql;
+    }
+
+    // Runs one statement on the host's connection; fails the test on error.
+    void exec(const QString& text)
+    {
+        const QString sql = dialect(text);
         QSqlQuery q(QSqlDatabase::database(connectionName, false));
         ASSERT_TRUE(q.exec(sql)) << q.lastError().text().toStdString() << "\n" << sql.toStdString();
     }
-    QVariant scalar(const QString& sql)
+    QVariant scalar(const QString& text)
     {
+        const QString sql = dialect(text);
         QSqlQuery q(QSqlDatabase::database(connectionName, false));
         if (!q.exec(sql) || !q.next()) {
             ADD_FAILURE() << q.lastError().text().toStdString() << "\n" << sql.toStdString();
             return {};
         }
         return q.value(0);
+    }
+    // The first value of a statement that sees every workstation's rows: on
+    // the server the owner's login, which row-level security does not bind.
+    QString ownerValue(const QString& sql)
+    {
+        if (!onServer())
+            return scalar(sql).toString();
+        hostdb::PgSession owner(database_.ownerLocation());
+        return owner.value(sql.toUtf8());
+    }
+    // Runs statements as the owner (server only: grants, faults to stage).
+    void ownerExec(const QString& sql)
+    {
+        hostdb::PgSession owner(database_.ownerLocation());
+        owner.exec(sql.toUtf8());
     }
     static int& counter()
     {

@@ -47,11 +47,13 @@ protected:
     {
         HostDbFixture::SetUp();
         hostdb::HostDatabase::registerDriver();
-        hostdb::HostDatabase::setRolePassword(connectionName, QStringLiteral("ZARIZ_USER"),
-                                              QString::fromLatin1(kRolePassword));
+        // The server grants its role to the workstation's login instead of a role password.
+        if (!onServer())
+            hostdb::HostDatabase::setRolePassword(connectionName, QStringLiteral("ZARIZ_USER"),
+                                                  QString::fromLatin1(kRolePassword));
         settings = std::make_unique<SettingsFile>(
             dir.file(QStringLiteral("zariz.ini")),
-            "[Database]\nServerName=" + location().toUtf8() + "\nUserName=zariz\nRolePassword=" + kRolePassword + "\n");
+            "[Database]\nServerName=" + location().toUtf8() + "\nUserName=" + login() + "\nRolePassword=" + kRolePassword + "\n");
         dataModule = std::make_unique<TDataModule_Library>(nullptr, dir.path());
     }
     void TearDown() override
@@ -72,6 +74,8 @@ protected:
         dataModule->Database1->SetParams(params);
     }
     QString ownConnection() const { return dataModule->Database1->connection().connectionName(); }
+    // The workstation's login: the server's test login holds the role.
+    QByteArray login() const { return onServer() ? "zariz_app" : "zariz"; }
 
     std::unique_ptr<SettingsFile> settings;
     std::unique_ptr<TDataModule_Library> dataModule;
@@ -81,7 +85,7 @@ TEST_F(StandAloneConnectionTest, StoredParametersComeFromTheDeploymentSettingsWi
 {
     const QStringList params = dataModule->Database1->Params();
     EXPECT_EQ(params.first(), QStringLiteral("SERVER NAME=") + location());
-    EXPECT_TRUE(params.contains(QStringLiteral("USER NAME=zariz")));
+    EXPECT_TRUE(params.contains(QStringLiteral("USER NAME=") + QString::fromLatin1(login())));
     EXPECT_TRUE(params.contains(QStringLiteral("SQLPASSTHRU MODE=SHARED AUTOCOMMIT")));
     EXPECT_EQ(params.last(), QStringLiteral("DEFAULT COMPANY=1"));
     EXPECT_FALSE(params.join(QLatin1Char('\n')).contains(QLatin1String(kRolePassword)));
@@ -118,7 +122,9 @@ TEST_F(StandAloneConnectionTest, AfterConnectEnablesTheRoleSetsTheSessionAndSele
         EXPECT_TRUE(hostdb::HostDatabase::currentCompany(ownConnection(), &company));
         EXPECT_EQ(company, c.company);
         QSqlQuery nls(dataModule->Database1->connection());
-        ASSERT_TRUE(nls.exec(QStringLiteral("select \"ZARIZ.NLS_DATE_TEXT\"('2026-12-15')")) && nls.next());
+        ASSERT_TRUE(nls.exec(onServer() ? QStringLiteral("select zariz.nls_date_text('2026-12-15')")
+                                        : QStringLiteral("select \"ZARIZ.NLS_DATE_TEXT\"('2026-12-15')"))
+                    && nls.next());
         EXPECT_EQ(nls.value(0).toString(), QStringLiteral("15/12/2026")) << "language settings of the session";
         nls = QSqlQuery();
         dataModule->Database1->Close();
@@ -129,11 +135,16 @@ TEST_F(StandAloneConnectionTest, WrongRolePasswordAbortsTheConnectionWithoutShow
 {
     settings.reset();
     const QByteArray wrong = "WRONGPASSWORD0000000000000000";
+    // On the server a login that is not granted the role cannot take it.
+    const QByteArray user = onServer() ? "zariz_outsider" : login();
     settings = std::make_unique<SettingsFile>(dir.file(QStringLiteral("zariz.ini")),
-                                              "[Database]\nServerName=" + location().toUtf8() + "\nRolePassword=" + wrong + "\n");
+                                              "[Database]\nServerName=" + location().toUtf8() + "\nUserName=" + user
+                                                  + "\nRolePassword=" + wrong + "\n");
+    dataModule.reset();
+    dataModule = std::make_unique<TDataModule_Library>(nullptr, dir.path());
     try {
         dataModule->Database1->Open();
-        ADD_FAILURE() << "connected with a wrong role password";
+        ADD_FAILURE() << "connected without the role";
     } catch (const EDatabaseError& error) {
         EXPECT_FALSE(error.message().contains(QString::fromLatin1(wrong))) << error.message().toStdString();
     }

@@ -64,13 +64,19 @@ TEST_F(ZarizRoutinesTest, GetValorCampoBindsTheValueAndAddsTheCondition)
         {"condition holds", QStringLiteral("UF = 'MS'"), QVariant(12), QStringLiteral("Frigorífico são joão ltda")},
         {"condition fails", QStringLiteral("UF = 'SP'"), QVariant(12), QVariant()},
         {"condition with OR stays in parentheses", QStringLiteral("UF = 'SP' OR 1 = 1"), QVariant(13), QVariant()},
-        {"value is never SQL", {}, QStringLiteral("12 OR 1=1"), QVariant()},
     };
     for (const Case& c : cases) {
         const QVariant result = GetValorCampo(table, field, key, c.condition, c.value);
         EXPECT_EQ(result.isNull(), c.expected.isNull()) << c.label;
         EXPECT_EQ(result.toString(), c.expected.toString()) << c.label;
     }
+    // A value is never SQL: the embedded database finds no such key; the
+    // server, like the system's original one, refuses the text for a number.
+    const QString injection = QStringLiteral("12 OR 1=1");
+    if (onServer())
+        EXPECT_THROW(GetValorCampo(table, field, key, {}, injection), EDatabaseError);
+    else
+        EXPECT_TRUE(GetValorCampo(table, field, key, {}, injection).isNull());
     const QVariant code = GetValorCampo(table, key, field, {}, QStringLiteral("Matadouro Bela Vista"));
     EXPECT_EQ(code.toLongLong(), 7) << "a value of the column's type";
     EXPECT_THROW(GetValorCampo(table, field, key, QStringLiteral("NO_SUCH_COLUMN = 1"), 12), EDatabaseError);
@@ -97,16 +103,30 @@ TEST_F(ZarizRoutinesTest, GetDataHoraServidorReadsTheServersClock)
 
 TEST_F(ZarizRoutinesTest, LerParametrosSessaoGivesOneLinePerRowAndDeletesTheRows)
 {
-    exec(QStringLiteral("insert into ZARIZ.ZARIZ_SESSION values (\"ZARIZ.SESSION_ID\"(), '*BDE*LANGUAGE', '3', 2)"));
-    exec(QStringLiteral("insert into ZARIZ.ZARIZ_SESSION values (\"ZARIZ.SESSION_ID\"(), '*BDE*USER NAME', 'alice', 1)"));
-    exec(QStringLiteral("insert into ZARIZ.ZARIZ_SESSION values (\"ZARIZ.SESSION_ID\"(), '*BDE*EMPTY', null, 3)"));
-    exec(QStringLiteral("insert into ZARIZ.ZARIZ_SESSION values (\"ZARIZ.SESSION_ID\"(), '*BDE*DATA SESSAO', '2026-12-15', 4)"));
-    exec(QStringLiteral("insert into ZARIZ.ZARIZ_SESSION values ('OUTRA', '*BDE*LANGUAGE', '2', 1)"));
+    const QString own = onServer() ? QStringLiteral("zariz.session_id()") : QStringLiteral("\"ZARIZ.SESSION_ID\"()");
+    const QString insert = QStringLiteral("insert into ZARIZ.ZARIZ_SESSION values (%1, '%2', %3, %4)");
+    // Another workstation's session on the same database keeps its row.
+    hostdb::HostDatabase::open(location(), QStringLiteral("other-workstation"));
+    {
+        QSqlQuery other(QSqlDatabase::database(QStringLiteral("other-workstation"), false));
+        ASSERT_TRUE(other.exec(insert.arg(own, QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("'2'"), QStringLiteral("1"))))
+            << other.lastError().text().toStdString();
+    }
+    exec(insert.arg(own, QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("'3'"), QStringLiteral("2")));
+    exec(insert.arg(own, QStringLiteral("*BDE*USER NAME"), QStringLiteral("'alice'"), QStringLiteral("1")));
+    exec(insert.arg(own, QStringLiteral("*BDE*EMPTY"), QStringLiteral("null"), QStringLiteral("3")));
+    exec(insert.arg(own, QStringLiteral("*BDE*DATA SESSAO"), QStringLiteral("'2026-12-15'"), QStringLiteral("4")));
     EXPECT_EQ(LerParametrosSessao(), QStringLiteral("USER NAME=alice\nLANGUAGE=3\nEMPTY=\nDATA SESSAO=2026-12-15\n"))
         << "a value is handed over as the host wrote it, even when it looks like a date";
-    EXPECT_EQ(scalar(QStringLiteral("select group_concat(SESSION_ID) from ZARIZ.ZARIZ_SESSION")).toString(),
-              QStringLiteral("OUTRA"));
+    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZARIZ.ZARIZ_SESSION where SESSION_ID = %1").arg(own)).toInt(), 0);
     EXPECT_EQ(LerParametrosSessao(), QString()) << "nothing left";
+    {
+        QSqlQuery other(QSqlDatabase::database(QStringLiteral("other-workstation"), false));
+        ASSERT_TRUE(other.exec(QStringLiteral("select C_VALUE from ZARIZ.ZARIZ_SESSION where SESSION_ID = %1").arg(own)));
+        ASSERT_TRUE(other.next()) << "the other workstation's row is gone";
+        EXPECT_EQ(other.value(0).toString(), QStringLiteral("2"));
+    }
+    hostdb::HostDatabase::close(QStringLiteral("other-workstation"));
 }
 
 } // namespace

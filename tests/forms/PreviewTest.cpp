@@ -6,50 +6,22 @@
 #include <gtest/gtest.h>
 
 #include "FormsTestSupport.h"
-#include "LayoutReader.h"
 #include "NumEditTestSupport.h"
 #include "PdfReadBack.h"
-#include "Report.h"
-#include "ScreenDevice.h"
+#include "SheetReports.h"
 #include "TempDir.h"
 #include "forms/ReportViewer.h"
 #include "forms/SpeedButton.h"
 #include "forms/TF_Preview.h"
 #include "forms/TF_Print_Form5.h"
 
-using reportengine::Report;
 using reportengine::ScreenDevice;
-using reportengine::TableDataSource;
 
 namespace {
 
-// Six rows a page ("Folha N de M" at the foot) and a one-page back.
-reportengine::ReportLayout sheetLayout(const char* name)
-{
-    return reportengine::parseLayout(QByteArray(R"({"name": ")") + name + R"(",
-        "page": {"margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
-        "font": {"family": "Arial", "size": 10},
-        "detail": {"height": 42, "items": [{"type": "field", "field": "LINHA", "x": 0, "y": 0, "w": 100, "h": 6}]},
-        "pageFooter": {"height": 8, "items": [
-            {"type": "variable", "variable": "pageNofM", "text": ")"
-                                         + name + R"( %1 de %2", "x": 0, "y": 1, "w": 60, "h": 5}]}})",
-                                     QString::fromLatin1(name));
-}
-
-TableDataSource lines(int count)
-{
-    TableDataSource rows({QStringLiteral("LINHA")});
-    for (int i = 0; i < count; ++i)
-        rows.addRow({QStringLiteral("Linha %1").arg(i + 1)});
-    return rows;
-}
-
-struct Notice {
-    TableDataSource frontRows = lines(30);
-    TableDataSource backRows = lines(1);
-    Report front{sheetLayout("Frente"), frontRows};
-    Report back{sheetLayout("Verso"), backRows};
-    ScreenDevice device{{&front, &back}};
+// Thirty lines on five front pages and a one-page back.
+struct Notice : testreports::FrontAndBack {
+    Notice() : FrontAndBack(30) {}
 };
 
 // A preview window over the notice, shown without the modal loop.

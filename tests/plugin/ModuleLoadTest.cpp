@@ -118,26 +118,40 @@ protected:
     void SetUp() override
     {
         HostDbFixture::SetUp();
-        // Rows the module never reads nor deletes: another workstation's, and
-        // names that do not begin with the exact prefix.
-        exec(QStringLiteral("insert into ZARIZ.ZARIZ_SESSION values ('OUTRA-ESTACAO', '*BDE*LANGUAGE', '2', 0)"));
-        exec(QStringLiteral("insert into ZARIZ.ZARIZ_SESSION values ('OUTRA-ESTACAO', '*BDE*USER NAME', 'bob', 1)"));
+        // Rows the module never reads nor deletes: another workstation's
+        // (a session of its own on the same database), and names that do not
+        // begin with the exact prefix.
+        otherWorkstation = connectionName + QStringLiteral("-other-workstation");
+        hostdb::HostDatabase::open(location(), otherWorkstation);
+        row(otherWorkstation, QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("2"), 0);
+        row(otherWorkstation, QStringLiteral("*BDE*USER NAME"), QStringLiteral("bob"), 1);
         ownRow(QStringLiteral("BDE*LANGUAGE"), QStringLiteral("2"), 0);
         ownRow(QStringLiteral("*bde*LANGUAGE"), QStringLiteral("2"), 0);
         ownRow(QStringLiteral("X*BDE*LANGUAGE"), QStringLiteral("2"), 0);
     }
-    void ownRow(const QString& name, const QVariant& value, int position)
+    void TearDown() override
     {
-        QSqlQuery q(QSqlDatabase::database(connectionName, false));
-        q.prepare(QStringLiteral("insert into ZARIZ.ZARIZ_SESSION values (\"ZARIZ.SESSION_ID\"(), ?, ?, ?)"));
+        hostdb::HostDatabase::close(otherWorkstation);
+        HostDbFixture::TearDown();
+    }
+    void ownRow(const QString& name, const QVariant& value, int position) { row(connectionName, name, value, position); }
+    static void row(const QString& connection, const QString& name, const QVariant& value, int position)
+    {
+        QSqlQuery q(QSqlDatabase::database(connection, false));
+        q.prepare(dialect(QStringLiteral("insert into ZARIZ.ZARIZ_SESSION values (\"ZARIZ.SESSION_ID\"(), ?, ?, ?)")));
         q.addBindValue(name);
         q.addBindValue(value.isNull() ? QVariant(QMetaType(QMetaType::QString)) : value);
         q.addBindValue(position);
         ASSERT_TRUE(q.exec()) << q.lastError().text().toStdString();
     }
-    int parameterRows() { return scalar(QStringLiteral("select count(*) from ZARIZ.ZARIZ_SESSION where substr(NAME, 1, 5) = '*BDE*'")).toInt(); }
+    // Every workstation's rows with the prefix.
+    int parameterRows(const QString& table = QStringLiteral("ZARIZ.ZARIZ_SESSION"))
+    {
+        return ownerValue(QStringLiteral("select count(*) from %1 where substr(NAME, 1, 5) = '*BDE*'").arg(table)).toInt();
+    }
     static constexpr int kOthersRows = 2; // the other workstation's rows with the prefix
 
+    QString otherWorkstation;
     LoadedModule module;
 };
 
@@ -182,7 +196,7 @@ TEST_F(DBSyncTest, ReadsAndDeletesOnlyItsOwnSessionsParameterRows)
         EXPECT_EQ(db->Params(), c.params);
         EXPECT_EQ(LoadedModule::activeLanguage(), c.language);
         EXPECT_EQ(parameterRows(), kOthersRows) << "own rows consumed, others kept";
-        EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZARIZ.ZARIZ_SESSION")).toInt(), kOthersRows + 3);
+        EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from ZARIZ.ZARIZ_SESSION")).toInt(), kOthersRows + 3);
     }
 }
 
@@ -222,23 +236,31 @@ TEST_F(DBSyncTest, FailedReadOrDeleteKeepsTheOldParametersAndDeletesNothing)
 
     // The delete fails: the rows stay.
     ownRow(QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("2"), 1);
-    exec(QStringLiteral("create temp trigger keep_rows before delete on ZARIZ.ZARIZ_SESSION "
-                        "begin select raise(abort, 'rows are locked'); end"));
+    if (onServer())
+        ownerExec(QStringLiteral("revoke delete on zariz.zariz_session from zariz_user"));
+    else
+        exec(QStringLiteral("create temp trigger keep_rows before delete on ZARIZ.ZARIZ_SESSION "
+                            "begin select raise(abort, 'rows are locked'); end"));
     EXPECT_THROW(module.dbSync(kHostValue1, handle, kHostValue3), EDatabaseError);
     EXPECT_EQ(LoadedModule::database1()->Handle(), handle);
     EXPECT_EQ(LoadedModule::database1()->Params(), before);
     EXPECT_EQ(LoadedModule::activeLanguage(), 3);
     EXPECT_EQ(parameterRows(), kOthersRows + 1);
-    exec(QStringLiteral("drop trigger keep_rows"));
+    if (onServer())
+        ownerExec(QStringLiteral("grant delete on zariz.zariz_session to zariz_user"));
+    else
+        exec(QStringLiteral("drop trigger keep_rows"));
 
     // The read fails: nothing is deleted.
-    exec(QStringLiteral("alter table ZARIZ.ZARIZ_SESSION rename to ZARIZ_SESSION_OLD"));
+    if (onServer())
+        ownerExec(QStringLiteral("alter table zariz.zariz_session rename to zariz_session_old"));
+    else
+        exec(QStringLiteral("alter table ZARIZ.ZARIZ_SESSION rename to ZARIZ_SESSION_OLD"));
     EXPECT_THROW(module.dbSync(kHostValue1, handle, kHostValue3), EDatabaseError);
     EXPECT_EQ(LoadedModule::database1()->Handle(), handle);
     EXPECT_EQ(LoadedModule::database1()->Params(), before);
     EXPECT_EQ(LoadedModule::activeLanguage(), 3);
-    EXPECT_EQ(scalar(QStringLiteral("select count(*) from ZARIZ.ZARIZ_SESSION_OLD where substr(NAME, 1, 5) = '*BDE*'")).toInt(),
-              kOthersRows + 1);
+    EXPECT_EQ(parameterRows(QStringLiteral("ZARIZ.ZARIZ_SESSION_OLD")), kOthersRows + 1);
 }
 
 } // namespace

@@ -1,45 +1,20 @@
 #include <QPrinter>
 #include <gtest/gtest.h>
 
-#include "LayoutReader.h"
 #include "PdfReadBack.h"
 #include "Report.h"
 #include "ReportError.h"
 #include "ScreenDevice.h"
+#include "SheetReports.h"
 #include "TempDir.h"
 
 using namespace reportengine;
 
 namespace {
 
-// A numbered line per row, "Folha N" at the foot of every page; one layout
-// portrait, one landscape.
-ReportLayout sheetLayout(const char* name, const char* orientation)
-{
-    return parseLayout(QByteArray(R"({"name": ")") + name + R"(", "page": {"orientation": ")" + orientation
-                           + R"(", "margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
-        "font": {"family": "Arial", "size": 10},
-        "detail": {"height": 40, "items": [{"type": "field", "field": "LINHA", "x": 0, "y": 0, "w": 100, "h": 6}]},
-        "pageFooter": {"height": 8, "items": [
-            {"type": "variable", "variable": "pageNofM", "text": ")"
-                           + name + R"( %1 de %2", "x": 0, "y": 1, "w": 60, "h": 5}]}})",
-                       QString::fromLatin1(name));
-}
-
-TableDataSource lines(int count)
-{
-    TableDataSource rows({QStringLiteral("LINHA")});
-    for (int i = 0; i < count; ++i)
-        rows.addRow({QStringLiteral("Linha %1").arg(i + 1)});
-    return rows;
-}
-
-struct TwoReports {
-    TableDataSource frontRows = lines(40);
-    TableDataSource backRows = lines(1);
-    Report front{sheetLayout("Frente", "portrait"), frontRows};
-    Report back{sheetLayout("Verso", "landscape"), backRows};
-    ScreenDevice device{{&front, &back}};
+// Forty lines on portrait pages and a landscape back.
+struct TwoReports : testreports::FrontAndBack {
+    TwoReports() : FrontAndBack(40, "landscape") {}
 };
 
 TEST(ScreenDevice, ShowsTheReportsAsOneRunOfPages)

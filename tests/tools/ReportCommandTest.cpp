@@ -7,21 +7,31 @@
 #include <vector>
 
 #include "TempDir.h"
+#include "TestHostDatabase.h"
+#include "hostdb/PgSession.h"
 
 namespace {
 
-// The report command against a small demo database, with its own temporary
-// and common data folders and the PDF component registered there.
+// The report command against a small demo database (a folder, or a database
+// on the test server), with its own temporary and common data folders and the
+// PDF component registered there.
 class ReportCommandTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
         suite = new TempDir;
-        ASSERT_EQ(run("antemortem", {"demo-db", "--out", db(), "--days", "1", "--lots-per-day", "30"}).exitCode, 0);
+        database = new testdb::TestHostDatabase;
+        ASSERT_EQ(run("antemortem", {"demo-db", "--out", database->ownerLocation(), "--days", "1", "--lots-per-day", "30"})
+                      .exitCode,
+                  0);
         QDir().mkpath(suite->file("common"));
         ASSERT_EQ(run("regsvr", {"/s", testBinaryDir() + "/libPDFSplitMerge.so"}).exitCode, 0);
     }
-    static void TearDownTestSuite() { delete suite; }
+    static void TearDownTestSuite()
+    {
+        delete database;
+        delete suite;
+    }
 
     struct Result {
         int exitCode;
@@ -48,7 +58,7 @@ protected:
         return {p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()).trimmed(),
                 QString::fromUtf8(p.readAllStandardError())};
     }
-    static QString db() { return suite->file("db"); }
+    static QString db() { return database->location(); }
     static int pages(const QString& pdf)
     {
         QProcess p;
@@ -61,8 +71,10 @@ protected:
         return QProcess::execute("qpdf", {"--check", pdf}) == 0;
     }
     static TempDir* suite;
+    static testdb::TestHostDatabase* database;
 };
 TempDir* ReportCommandTest::suite = nullptr;
+testdb::TestHostDatabase* ReportCommandTest::database = nullptr;
 
 TEST_F(ReportCommandTest, WritesBothLayoutsAndTheMergedNotice)
 {
@@ -160,6 +172,97 @@ TEST_F(ReportCommandTest, ExitCodesTellNothingToPrintBadArgumentsAndErrors)
         EXPECT_TRUE(r.err.contains(QString::fromUtf8(c.mentions))) << r.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(suite->file("no/such/dir/x.pdf")));
+}
+
+// A server that cannot be reached, refuses the login, holds no host database
+// or drops the connection while the report runs: a clear message, exit 3 and
+// no notice written.
+TEST_F(ReportCommandTest, ServerFailuresAreClearErrorsAndLeaveNoNotice)
+{
+    if (!testdb::onServer())
+        GTEST_SKIP() << "server addresses only";
+    testdb::TestHostDatabase empty; // no schemas
+    testdb::TestHostDatabase dropping;
+    hostdb::DemoOptions small;
+    small.days = 1;
+    small.lotsPerDay = 10;
+    dropping.generate(small);
+    // The server ends the session from inside the report query, as when an
+    // administrator or a restart kills it.
+    {
+        hostdb::PgSession owner(dropping.ownerLocation());
+        owner.exec("CREATE OR REPLACE FUNCTION zariz.nls_date_text(p_data date) RETURNS text"
+                   " LANGUAGE plpgsql SECURITY DEFINER AS $$ BEGIN"
+                   " PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$");
+    }
+    const QString wrongPassword = suite->file("wrong-pgpass");
+    {
+        QFile file(wrongPassword);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("*:*:*:zariz_app:not-the-password\n");
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
+    struct Case {
+        const char* label;
+        QString db;
+        std::vector<std::pair<QString, QString>> environment;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {"unreachable", QStringLiteral("postgresql://zariz_app@/x?host=%1&port=5432").arg(suite->file("no-server")), {},
+         "Cannot connect to"},
+        {"wrong password", db(), {{"PGPASSFILE", wrongPassword}}, "password authentication failed"},
+        {"no schemas", empty.location(), {}, "holds no host database"},
+        {"connection dropped", dropping.location(), {}, "connection to the database server was lost"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString out = suite->file(QStringLiteral("failed-%1.pdf").arg(QString::fromLatin1(c.label).replace(' ', '-')));
+        const Result r = run("antemortem", {"report", "--db", c.db, "--date", "2026-12-15", "--out", out}, c.environment);
+        EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
+        EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.mentions))) << r.err.toStdString();
+        EXPECT_FALSE(r.err.contains(QStringLiteral("not-the-password")));
+        EXPECT_FALSE(QFile::exists(out));
+    }
+}
+
+// The same demo seed on both backends: the same rows, byte for byte, for all
+// companies and for one, in both orders, and the same merged notice.
+TEST_F(ReportCommandTest, BothBackendsGiveTheSameRowsAndTheSameNotice)
+{
+    if (!testdb::onServer())
+        GTEST_SKIP() << "compares the server with the embedded database";
+    testdb::TestHostDatabase server;
+    const QString folder = suite->file("parity-sqlite");
+    const QStringList seed{"--days", "2", "--lots-per-day", "60", "--seed", "11", "--inconsistencies", "2"};
+    ASSERT_EQ(run("antemortem", QStringList{"demo-db", "--out", server.ownerLocation()} + seed).exitCode, 0);
+    ASSERT_EQ(run("antemortem", QStringList{"demo-db", "--out", folder} + seed).exitCode, 0);
+    for (const char* company : {"0", "1"})
+        for (const char* order : {"lot", "sequence"}) {
+            SCOPED_TRACE(std::string("company ") + company + ", order " + order);
+            const QStringList args{"--date", "2026-12-15", "--company", company, "--order", order};
+            const Result embedded = run("antemortem", QStringList{"rows", "--db", folder} + args);
+            const Result onServer = run("antemortem", QStringList{"rows", "--db", server.location()} + args);
+            ASSERT_EQ(embedded.exitCode, 0) << embedded.err.toStdString();
+            ASSERT_EQ(onServer.exitCode, 0) << onServer.err.toStdString();
+            EXPECT_GT(embedded.out.count('\n'), 2);
+            EXPECT_TRUE(onServer.out == embedded.out);
+
+            const QString tag = QStringLiteral("%1-%2").arg(QString::fromLatin1(company), QString::fromLatin1(order));
+            QByteArray notices[2];
+            int i = 0;
+            for (const QString& db : {folder, server.location()}) {
+                const QString out = suite->file(QStringLiteral("parity-%1-%2.pdf").arg(tag).arg(i));
+                const Result r = run("antemortem", QStringList{"report", "--db", db, "--out", out} + args);
+                ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+                QFile file(out);
+                ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+                notices[i++] = file.readAll();
+            }
+            EXPECT_FALSE(notices[0].isEmpty());
+            EXPECT_TRUE(notices[0] == notices[1]) << "the merged notices differ";
+        }
 }
 
 } // namespace

@@ -78,6 +78,74 @@ TEST(WorkbookTest, WritesTypedCellsSheetsAndWidthsThatAnotherReaderReads)
     EXPECT_TRUE(read.sheets[2].cells.isEmpty());
 }
 
+// What the file holds must read back as written: blanks at either end of a
+// text, markup characters, line breaks, numbers of every size, and cells in
+// two-letter columns and in the last column a sheet has.
+TEST(WorkbookTest, TextsNumbersAndFarCellsReadBackAsWritten)
+{
+    TempDir dir;
+    Workbook book;
+    Worksheet& sheet = book.sheet(0);
+    const QString texts[] = {
+        QStringLiteral(" leading"), QStringLiteral("trailing "), QStringLiteral("\ttab"),
+        QStringLiteral("two\nlines"), QStringLiteral("a < b && c > d"), QStringLiteral("São João ÁÉ € 𝄞"),
+    };
+    const double numbers[] = {0.3, 1e20, 1e-7, -0.5, 12345.678, 1e15, -5, 3.14159265358979, 2.5e-300};
+    int row = 0;
+    for (const QString& text : texts)
+        sheet.setText(0, row++, text);
+    row = 0;
+    for (double number : numbers)
+        sheet.setNumber(1, row++, number);
+    sheet.setText(26, 0, QStringLiteral("AA"));
+    sheet.setText(Worksheet::kMaxColumns - 1, 1, QStringLiteral("XFD"));
+    book.saveAs(dir.file("book.xlsx"));
+
+    const XlsxSheet s = readXlsx(dir.file("book.xlsx")).sheets.value(0);
+    row = 1;
+    for (const QString& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_TRUE(s.has(row, 1));
+        EXPECT_EQ(s.at(row++, 1)->value.toString(), text);
+    }
+    row = 1;
+    for (double number : numbers) {
+        SCOPED_TRACE(number);
+        ASSERT_TRUE(s.has(row, 2));
+        EXPECT_EQ(s.at(row, 2)->type, "n");
+        EXPECT_DOUBLE_EQ(s.at(row++, 2)->value.toDouble(), number);
+    }
+    ASSERT_TRUE(s.has(1, 27));
+    EXPECT_EQ(s.at(1, 27)->value.toString(), "AA");
+    ASSERT_TRUE(s.has(2, Worksheet::kMaxColumns));
+    EXPECT_EQ(s.at(2, Worksheet::kMaxColumns)->value.toString(), "XFD");
+}
+
+// A sheet written in many blocks keeps every row, in order.
+TEST(WorkbookTest, ALargeSheetKeepsEveryRow)
+{
+    TempDir dir;
+    Workbook book;
+    Worksheet& sheet = book.sheet(0);
+    constexpr int kRows = 6000;
+    for (int r = 0; r < kRows; ++r) {
+        sheet.setNumber(0, r, r);
+        sheet.setText(1, r, QStringLiteral("Fazenda %1").arg(r % 700));
+        sheet.setDateTime(2, r, kDay + r % 3);
+    }
+    book.saveAs(dir.file("big.xlsx"));
+
+    const XlsxSheet s = readXlsx(dir.file("big.xlsx")).sheets.value(0);
+    ASSERT_EQ(s.rows(), kRows);
+    for (int r : {0, 1, 2999, kRows - 1}) {
+        SCOPED_TRACE(r);
+        ASSERT_TRUE(s.has(r + 1, 1) && s.has(r + 1, 2) && s.has(r + 1, 3));
+        EXPECT_EQ(s.at(r + 1, 1)->value.toInt(), r);
+        EXPECT_EQ(s.at(r + 1, 2)->value.toString(), QStringLiteral("Fazenda %1").arg(r % 700));
+        EXPECT_EQ(s.at(r + 1, 3)->format, "dd/mm/yyyy");
+    }
+}
+
 TEST(WorkbookTest, KeepsCellsInMemoryAndOverwritesThem)
 {
     Workbook book;

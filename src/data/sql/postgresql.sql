@@ -39,27 +39,45 @@ select distinct 1 from zariz.config_zariz
 -- Levels, inside out: the joined rows made distinct per lot and kind of
 -- animal (with the order's largest travel time); the returns of each kind
 -- summed per lot and sex, with the lot's animals of that sex; the lots that
--- hold animals, net of returns; the lot's texts from the stored programs,
--- computed once per lot (LOTE); the printed lines, lots that print alike
--- making one (LINHA); their grand totals (TOTAIS); and the notice's sentence
--- and date (AVISO), each made once and repeated on every line. Names are
--- folded to lower case by the server: the printed columns are named in
--- quotes so that they keep the names the layouts use.
+-- hold animals, net of returns; the lot's texts (LOTE); the printed lines,
+-- lots that print alike making one (LINHA); their grand totals (TOTAIS); and
+-- the notice's sentence and date (AVISO), each made once and repeated on
+-- every line. The animals per lot and sex (ANIMAIS), the returns per order
+-- and kind (DEVOLVIDOS) and the lot's texts are worked out for the day's lots
+-- as sets, in the one plan: the stored programs that give the same texts one
+-- lot at a time (zariz_pec.pkg_lote_abate_*) cost a call each per lot.
+-- Names are folded to lower case by the server: the printed columns are named
+-- in quotes so that they keep the names the layouts use.
 WITH AVISO AS MATERIALIZED (
        SELECT 'COMUNICAMOS QUE PROGRAMAMOS, PARA O DIA ' || COALESCE(zariz.nls_date_text(:DATA_ABATE), '') || ', O SEGUINTE ABATE:' AS P_DATA_ABATE,
               :DATA_ABATE - 1 AS P_DATA_COMUNICACAO),
+     ANIMAIS AS MATERIALIZED (
+       SELECT LAC.ID_LOTE_ABATE, EG.SEXO,
+              COALESCE(SUM(LAC.QUANTIDADE + LAC.QUANTIDADE_MORTO + LAC.QUANTIDADE_REJEITADO + LAC.QUANTIDADE_EMERGENCIA), 0) AS QUANTIDADE
+         FROM ZARIZ_PEC.LOTE_ABATE LD
+         JOIN ZARIZ_PEC.LOTE_ABATE_CURRAL LAC ON LAC.ID_LOTE_ABATE = LD.ID_LOTE_ABATE
+         JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO IG ON IG.ID_ITEM_RECEBIMENTO_GADO = LAC.ID_ITEM_RECEBIMENTO_GADO
+         JOIN ZARIZ_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = IG.ID_ESPECIE_GADO
+        WHERE LD.DATA = :DATA_ABATE
+        GROUP BY LAC.ID_LOTE_ABATE, EG.SEXO),
+     DEVOLVIDOS AS MATERIALIZED (
+       SELECT AC.ID_ORDEM_COMPRA_GADO, AD.ID_ESPECIE_GADO, SUM(AD.QUANTIDADE) AS QUANTIDADE
+         FROM ZARIZ_PEC.ACERTO AC
+         JOIN ZARIZ_PEC.ACERTO_DEVOLUCAO AD ON AD.ID_ACERTO = AC.ID_ACERTO
+        WHERE AC.ID_ORDEM_COMPRA_GADO IN (SELECT LD.ID_ORDEM_COMPRA_GADO FROM ZARIZ_PEC.LOTE_ABATE LD WHERE LD.DATA = :DATA_ABATE)
+        GROUP BY AC.ID_ORDEM_COMPRA_GADO, AD.ID_ESPECIE_GADO),
      LOTE AS MATERIALIZED (
        SELECT E.CODIGO_EMPRESA || ' - ' || E.RAZAO_SOCIAL AS EMPRESA,
               COALESCE(E.CIDADE, '') || '/' || COALESCE(E.UF, '') AS LOCALIZACAO,
               E.SIF, L.SEQUENCIA, L.NUMERO_LOTE, L.DATA,
-              COALESCE(COALESCE(substr(zariz_pec.pkg_lote_abate_nome_pecuarista_lote(L.ID_LOTE_ABATE), 1, 200),
+              COALESCE(COALESCE(substr(PL.NOME, 1, 200),
                                 CASE WHEN O.ID_ENTIDADE_PROPRIETARIO IS NULL THEN A.NOME END),
-                       COALESCE(substr(zariz_pec.pkg_lote_abate_nome_pecuarista(O.ID_ORDEM_COMPRA_GADO), 1, 200),
+                       COALESCE(substr(PO.NOME, 1, 200),
                                 CASE WHEN O.ID_ENTIDADE_PROPRIETARIO IS NULL THEN A.NOME END)) AS PECUARISTA,
-              substr(zariz_pec.pkg_lote_abate_propriedade_rural_municipio(L.ID_LOTE_ABATE), 1, 200) AS PROPRIEDADE,
-              substr(zariz_pec.pkg_lote_abate_propriedade_rural_uf(L.ID_LOTE_ABATE), 1, 200) AS PROPRIEDADE_UF,
-              substr(zariz_pec.pkg_registro_abate_gta_lote_abate(O.ID_ORDEM_COMPRA_GADO, L.ID_LOTE_ABATE), 1, 500) AS ATESTADO_SANITARIO,
-              substr(zariz_pec.pkg_lote_abate_currais(L.ID_LOTE_ABATE), 1, 40) AS CURRAL,
+              substr(PR.MUNICIPIO, 1, 200) AS PROPRIEDADE,
+              substr(PR.UF, 1, 200) AS PROPRIEDADE_UF,
+              substr(GT.TEXTO, 1, 500) AS ATESTADO_SANITARIO,
+              substr(CU.TEXTO, 1, 40) AS CURRAL,
               L.RASTREADO, N.TEMPO_VIAGEM,
               DA.SIGLA AS SIGLA_DESTINO, DA.PRIORIDADE AS PRIORIDADE_DESTINO, DA.DESCRICAO AS DESCRICAO_PROCEDENCIA,
               N.QUANTIDADE_MACHO, N.QUANTIDADE_FEMEA
@@ -67,33 +85,14 @@ WITH AVISO AS MATERIALIZED (
                       CAST(SUM(K.QUANTIDADE_BOI - COALESCE(K.DEV_BOI, 0)) AS bigint) AS QUANTIDADE_MACHO,
                       CAST(SUM(K.QUANTIDADE_VACA - COALESCE(K.DEV_VACA, 0)) AS bigint) AS QUANTIDADE_FEMEA
                  FROM (SELECT S.SEXO, S.ID_LOTE_ABATE, S.ID_ORDEM_COMPRA_GADO, S.TEMPO_VIAGEM,
-                              CASE WHEN S.SEXO = 'M' THEN
-                                   (SELECT COALESCE(SUM(LAC.QUANTIDADE + LAC.QUANTIDADE_MORTO + LAC.QUANTIDADE_REJEITADO + LAC.QUANTIDADE_EMERGENCIA), 0)
-                                      FROM ZARIZ_PEC.LOTE_ABATE_CURRAL LAC
-                                      JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO IG ON IG.ID_ITEM_RECEBIMENTO_GADO = LAC.ID_ITEM_RECEBIMENTO_GADO
-                                      JOIN ZARIZ_PEC.ESPECIE_GADO EGM ON EGM.ID_ESPECIE_GADO = IG.ID_ESPECIE_GADO
-                                     WHERE LAC.ID_LOTE_ABATE = S.ID_LOTE_ABATE AND EGM.SEXO = 'M')
-                                   ELSE 0 END AS QUANTIDADE_BOI,
-                              CASE WHEN S.SEXO = 'F' THEN
-                                   (SELECT COALESCE(SUM(LAC.QUANTIDADE + LAC.QUANTIDADE_MORTO + LAC.QUANTIDADE_REJEITADO + LAC.QUANTIDADE_EMERGENCIA), 0)
-                                      FROM ZARIZ_PEC.LOTE_ABATE_CURRAL LAC
-                                      JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO IG ON IG.ID_ITEM_RECEBIMENTO_GADO = LAC.ID_ITEM_RECEBIMENTO_GADO
-                                      JOIN ZARIZ_PEC.ESPECIE_GADO EGF ON EGF.ID_ESPECIE_GADO = IG.ID_ESPECIE_GADO
-                                     WHERE LAC.ID_LOTE_ABATE = S.ID_LOTE_ABATE AND EGF.SEXO = 'F')
-                                   ELSE 0 END AS QUANTIDADE_VACA,
+                              CASE WHEN S.SEXO = 'M' THEN COALESCE(AN.QUANTIDADE, 0) ELSE 0 END AS QUANTIDADE_BOI,
+                              CASE WHEN S.SEXO = 'F' THEN COALESCE(AN.QUANTIDADE, 0) ELSE 0 END AS QUANTIDADE_VACA,
                               -- every kind of the row's sex in the lot returns its own animals once
-                              SUM(CASE WHEN S.SEXO = 'M' THEN
-                                       (SELECT SUM(AD.QUANTIDADE) FROM ZARIZ_PEC.ACERTO AC
-                                          JOIN ZARIZ_PEC.ACERTO_DEVOLUCAO AD ON AD.ID_ACERTO = AC.ID_ACERTO
-                                         WHERE AC.ID_ORDEM_COMPRA_GADO = S.ID_ORDEM_COMPRA_GADO AND AD.ID_ESPECIE_GADO = S.ID_ESPECIE_GADO)
-                                       END) AS DEV_BOI,
-                              SUM(CASE WHEN S.SEXO = 'F' THEN
-                                       (SELECT SUM(AD.QUANTIDADE) FROM ZARIZ_PEC.ACERTO AC
-                                          JOIN ZARIZ_PEC.ACERTO_DEVOLUCAO AD ON AD.ID_ACERTO = AC.ID_ACERTO
-                                         WHERE AC.ID_ORDEM_COMPRA_GADO = S.ID_ORDEM_COMPRA_GADO AND AD.ID_ESPECIE_GADO = S.ID_ESPECIE_GADO)
-                                       END) AS DEV_VACA
+                              SUM(CASE WHEN S.SEXO = 'M' THEN S.DEVOLVIDOS END) AS DEV_BOI,
+                              SUM(CASE WHEN S.SEXO = 'F' THEN S.DEVOLVIDOS END) AS DEV_VACA
                          FROM (SELECT DISTINCT EG.SEXO, I.ID_ESPECIE_GADO, L.ID_LOTE_ABATE, O.ID_ORDEM_COMPRA_GADO,
-                                      MAX(RE.TEMPO_VIAGEM) OVER (PARTITION BY O.ID_ORDEM_COMPRA_GADO) AS TEMPO_VIAGEM
+                                      MAX(RE.TEMPO_VIAGEM) OVER (PARTITION BY O.ID_ORDEM_COMPRA_GADO) AS TEMPO_VIAGEM,
+                                      DV.QUANTIDADE AS DEVOLVIDOS
                                  FROM ZARIZ_PEC.LOTE_ABATE L
                                  JOIN ZARIZ_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
                                  JOIN ZARIZ_PEC.RECEBIMENTO_GADO RE ON RE.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO
@@ -102,16 +101,38 @@ WITH AVISO AS MATERIALIZED (
                                  JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = C.ID_ITEM_RECEBIMENTO_GADO
                                                                        AND I.ID_RECEBIMENTO_GADO = RE.ID_RECEBIMENTO_GADO
                                  JOIN ZARIZ_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO
+                                 -- the order's returns of the kind (joined here, where the
+                                 -- planner still counts the rows well enough to hash them)
+                                 LEFT JOIN DEVOLVIDOS DV ON DV.ID_ORDEM_COMPRA_GADO = RE.ID_ORDEM_COMPRA_GADO
+                                                        AND DV.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO
                                 WHERE L.DATA = :DATA_ABATE
                                   AND (O.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)) S
-                        GROUP BY S.SEXO, S.ID_LOTE_ABATE, S.ID_ORDEM_COMPRA_GADO, S.TEMPO_VIAGEM) K
+                         LEFT JOIN ANIMAIS AN ON AN.ID_LOTE_ABATE = S.ID_LOTE_ABATE AND AN.SEXO = S.SEXO
+                        GROUP BY S.SEXO, S.ID_LOTE_ABATE, S.ID_ORDEM_COMPRA_GADO, S.TEMPO_VIAGEM, AN.QUANTIDADE) K
                 WHERE K.QUANTIDADE_BOI > 0 OR K.QUANTIDADE_VACA > 0
                 GROUP BY K.ID_LOTE_ABATE, K.ID_ORDEM_COMPRA_GADO, K.TEMPO_VIAGEM) N
          JOIN ZARIZ_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = N.ID_LOTE_ABATE
          JOIN ZARIZ_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = N.ID_ORDEM_COMPRA_GADO
          JOIN ZARIZ_FIS.EMPRESA E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA
          LEFT JOIN ZARIZ_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE
-         LEFT JOIN ZARIZ_VEN.ENTIDADE A ON A.ID_ENTIDADE = O.ID_ENTIDADE_ACESSOR),
+         LEFT JOIN ZARIZ_VEN.ENTIDADE A ON A.ID_ENTIDADE = O.ID_ENTIDADE_ACESSOR
+         -- the lot's own cattle farmer, else the order's
+         LEFT JOIN ZARIZ_PEC.LOTE_ABATE_PROPRIETARIO LP ON LP.ID_LOTE_ABATE = L.ID_LOTE_ABATE
+         LEFT JOIN ZARIZ_VEN.ENTIDADE PL ON PL.ID_ENTIDADE = LP.ID_ENTIDADE
+         LEFT JOIN ZARIZ_VEN.ENTIDADE PO ON PO.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO
+         -- the farm of the lot's order (O is that order)
+         LEFT JOIN ZARIZ_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL
+         -- the lot's pens, each once, in text order
+         LEFT JOIN LATERAL (SELECT string_agg(DISTINCT CR.NUMERO, ', ' ORDER BY CR.NUMERO) AS TEXTO
+                              FROM ZARIZ_PEC.LOTE_ABATE_CURRAL LC
+                              JOIN ZARIZ_PEC.CURRAL CR ON CR.ID_CURRAL = LC.ID_CURRAL
+                             WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE) CU ON true
+         -- the order's transit certificates that name the lot or no lot
+         LEFT JOIN LATERAL (SELECT string_agg(CASE WHEN G.SERIE IS NULL OR G.SERIE = '' THEN G.NUMERO
+                                                   ELSE G.SERIE || '-' || G.NUMERO END, ', ' ORDER BY G.ID_GTA) AS TEXTO
+                              FROM ZARIZ_PEC.GTA G
+                             WHERE G.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO
+                               AND (G.ID_LOTE_ABATE IS NULL OR G.ID_LOTE_ABATE = L.ID_LOTE_ABATE)) GT ON true),
      LINHA AS MATERIALIZED (
        SELECT Y.EMPRESA, Y.LOCALIZACAO, Y.SIF, Y.SEQUENCIA, Y.NUMERO_LOTE, Y.DATA, Y.PECUARISTA, Y.PROPRIEDADE,
                Y.PROPRIEDADE_UF, Y.ATESTADO_SANITARIO, Y.CURRAL, Y.RASTREADO, Y.TEMPO_VIAGEM, Y.SIGLA_DESTINO,

@@ -9,10 +9,21 @@
 
 namespace cli {
 
-HostSession::HostSession(const QString& folder)
+namespace {
+
+QString nextConnectionName()
 {
     static QAtomicInt counter;
-    handle_ = hostdb::HostDatabase::openHandle(folder, QStringLiteral("cli-%1").arg(counter.fetchAndAddRelaxed(1)));
+    return QStringLiteral("cli-%1").arg(counter.fetchAndAddRelaxed(1));
+}
+
+} // namespace
+
+HostSession::HostSession(const QString& location) : HostSession(location, nextConnectionName()) {}
+
+HostSession::HostSession(const QString& location, const QString& connectionName) : connectionName_(connectionName)
+{
+    handle_ = hostdb::HostDatabase::openHandle(location, connectionName_);
     try {
         database_ = std::make_unique<TDatabase>();
         database_->SetDatabaseName(QStringLiteral("Data_Base"));

@@ -1,0 +1,87 @@
+#include <QCryptographicHash>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <gtest/gtest.h>
+
+#include "TempDir.h"
+#include "workbook/WorkbookError.h"
+#include "workbook/ZipWriter.h"
+
+using workbook::WorkbookError;
+using workbook::ZipWriter;
+
+namespace {
+
+// Python's zipfile reads every entry, checking its CRC, and prints each
+// entry's size and SHA-256 as JSON.
+QJsonObject readZip(const QString& path)
+{
+    const QString script = QStringLiteral(
+        "import hashlib, json, sys, zipfile\n"
+        "z = zipfile.ZipFile(sys.argv[1])\n"
+        "assert z.testzip() is None\n"
+        "print(json.dumps({i.filename: [i.file_size, hashlib.sha256(z.read(i)).hexdigest()]"
+        " for i in z.infolist()}))\n");
+    QProcess reader;
+    reader.start(QStringLiteral(ANTEMORTEM_TEST_PYTHON), {QStringLiteral("-c"), script, path});
+    if (!reader.waitForFinished(60000) || reader.exitCode() != 0) {
+        ADD_FAILURE() << "zipfile could not read " << path.toStdString() << ": "
+                      << reader.readAllStandardError().toStdString();
+        return {};
+    }
+    return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+}
+
+QString sha256(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+// Entries of every shape: a small text, an empty one, and one of random
+// bytes (which deflate cannot shrink) streamed in pieces larger than the
+// writer's buffers; with and without the fields of archives beyond 4 GiB.
+TEST(ZipWriterTest, AnotherReaderReadsEveryEntryBack)
+{
+    QByteArray random(3 * 1024 * 1024 + 17, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    for (char& byte : random)
+        byte = static_cast<char>(generator.bounded(256));
+    const QByteArray text = QByteArrayLiteral("<?xml version=\"1.0\"?><a>São João</a>");
+
+    for (bool zip64 : {false, true}) {
+        SCOPED_TRACE(zip64 ? "zip64" : "plain");
+        TempDir dir;
+        const QString path = dir.file("test.zip");
+        {
+            ZipWriter zip(path, path, ZipWriter::kFastest);
+            zip.setAlwaysZip64(zip64);
+            zip.addEntry(QStringLiteral("[Content_Types].xml"), std::string_view(text.constData(), text.size()));
+            zip.addEntry(QStringLiteral("empty.xml"), {});
+            zip.beginEntry(QStringLiteral("xl/worksheets/sheet1.xml"));
+            for (qsizetype at = 0; at < random.size(); at += 1000 * 1000)
+                zip.write(std::string_view(random.constData() + at,
+                                           static_cast<std::size_t>(std::min<qsizetype>(1000 * 1000, random.size() - at))));
+            zip.finish();
+        }
+        const QJsonObject read = readZip(path);
+        ASSERT_EQ(read.keys(), QStringList({"[Content_Types].xml", "empty.xml", "xl/worksheets/sheet1.xml"}));
+        EXPECT_EQ(read["[Content_Types].xml"].toArray().at(1).toString(), sha256(text));
+        EXPECT_EQ(read["empty.xml"].toArray().at(0).toInt(), 0);
+        EXPECT_EQ(read["xl/worksheets/sheet1.xml"].toArray().at(0).toInt(), random.size());
+        EXPECT_EQ(read["xl/worksheets/sheet1.xml"].toArray().at(1).toString(), sha256(random));
+    }
+}
+
+TEST(ZipWriterTest, AFileThatCannotBeWrittenRaisesAnError)
+{
+    TempDir dir;
+    EXPECT_THROW(ZipWriter(dir.file("no-such-folder/a.zip"), QStringLiteral("a.xlsx"), ZipWriter::kFastest),
+                 WorkbookError);
+    ZipWriter zip(dir.file("a.zip"), QStringLiteral("a.xlsx"), ZipWriter::kFastest);
+    EXPECT_THROW(zip.write("no entry begun"), WorkbookError);
+}
+
+} // namespace
