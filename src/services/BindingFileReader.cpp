@@ -290,6 +290,7 @@ std::unique_ptr<BindingUnit> BindingFileReader::read(const QString& expectedUnit
                 p.type = typeOf(p.typeName, ignored);
         }
     }
+    addMessageTypes(*unit);
     return unit;
 }
 

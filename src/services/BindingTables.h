@@ -72,6 +72,11 @@ struct BindingOperation {
     QString returnNamespace;
     QString returnItemName;
     std::vector<BindingParam> params;
+    // The messages of the operation as contract types (see addMessageTypes):
+    // request: the in and in-out parameters; response: the result, then the
+    // in-out and out parameters. Set once the unit is read.
+    const BindingType* request = nullptr;
+    const BindingType* response = nullptr;
 
     const BindingParam* param(QStringView name) const;
 };
@@ -138,8 +143,23 @@ struct BindingUnit {
     std::vector<BindingInterface> interfaces;
     std::deque<BindingType> types; // declaration order; addresses stay put
     QHash<QString, const BindingType*> typesByName;
+    // The operations' message types; not registered types, so not in types.
+    std::deque<BindingType> messageTypes;
 
     const BindingType* type(QStringView name) const;
 };
+
+// The name of an operation's result part: the registered return name, or the
+// convention of the interface's style ("<operation>Result" for document
+// style, "return" for RPC).
+QString resultPartName(const BindingInterface& iface, const BindingOperation& op);
+
+// Builds the request and response message types of every operation of the
+// unit's interfaces: contract classes in the interface's namespace named after
+// the operation ("GerarEncaixeRetira", "GerarEncaixeRetiraResponse") with one
+// property per part, so that a message is filled, written and read like any
+// other contract. RPC parts are unqualified and always written; document parts
+// carry their registered flags.
+void addMessageTypes(BindingUnit& unit);
 
 } // namespace services

@@ -53,25 +53,6 @@ QString XsDateTime::toXml() const
 
 // ---------------------------------------------------------------- DataContract
 
-// What a property holds, from its table type.
-enum class DataContract::Shape {
-    Text,
-    Integer,
-    Double,
-    Boolean,
-    Decimal,
-    DateTime,
-    Enum,
-    Variant,
-    XmlDocument,
-    Contract,
-    TextArray,
-    IntegerArray,
-    EnumArray,
-    VariantArray,
-    Bytes,
-    ContractArray,
-};
 
 DataContract::DataContract(const BindingType& type)
     : type_(&type)
@@ -113,7 +94,7 @@ const BindingProperty& DataContract::propertyAt(int index) const
     return type_->properties()[size_t(index)];
 }
 
-DataContract::Shape DataContract::shapeOf(const BindingProperty& p) const
+DataContract::Shape DataContract::shapeOf(const BindingProperty& p)
 {
     auto builtinShape = [](BuiltinType b, Shape fallback) {
         switch (b) {

@@ -118,11 +118,9 @@ public:
     // Whether the property is written into a message.
     bool isStored(QStringView property) const;
 
-    // Called when the contract is freed, after its children (for callers that
-    // keep track of objects, and for tests).
-    void setOnFree(std::function<void()> onFree) { onFree_ = std::move(onFree); }
-
-private:
+    // Generic access by property index, for code that walks every property
+    // of a type in order (the XML writer and reader). The value held matches
+    // the property's shape; monostate is "no value" (written as nil).
     struct EnumOrdinal {
         int value;
     };
@@ -135,11 +133,41 @@ private:
     using Value = std::variant<std::monostate, QString, qint64, double, bool, XsDecimal, XsDateTime, EnumOrdinal,
                                QVariant, XmlText, std::unique_ptr<DataContract>, QStringList, QList<qint64>,
                                EnumOrdinals, QVariantList, QByteArray, Items>;
-    enum class Shape;
+    // What a property holds, from its table type.
+    enum class Shape {
+        Text,
+        Integer,
+        Double,
+        Boolean,
+        Decimal,
+        DateTime,
+        Enum,
+        Variant,
+        XmlDocument,
+        Contract,
+        TextArray,
+        IntegerArray,
+        EnumArray,
+        VariantArray,
+        Bytes,
+        ContractArray,
+    };
+    static Shape shapeOf(const BindingProperty& p);
+    const Value& valueAt(int index) const { return values_[size_t(index)]; }
+    Value& valueAt(int index) { return values_[size_t(index)]; }
+    // Stores a value (monostate for nil) and marks an optional property
+    // specified. The caller makes sure the value fits the property's shape.
+    void storeAt(int index, Value value) { store(index, std::move(value)); }
+    bool isSpecifiedAt(int index) const { return specified_[size_t(index)]; }
+    bool isStoredAt(int index) const { return !propertyAt(index).optional() || specified_[size_t(index)]; }
 
+    // Called when the contract is freed, after its children (for callers that
+    // keep track of objects, and for tests).
+    void setOnFree(std::function<void()> onFree) { onFree_ = std::move(onFree); }
+
+private:
     int indexOf(QStringView property) const;
     const BindingProperty& propertyAt(int index) const;
-    Shape shapeOf(const BindingProperty& p) const;
     int expect(QStringView property, Shape shape) const;
     void store(int index, Value value);
     template <typename T>

@@ -7,7 +7,6 @@
 #include <QTemporaryFile>
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <utility>

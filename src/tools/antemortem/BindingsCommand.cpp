@@ -7,6 +7,7 @@
 
 #include "services/BindingRegistry.h"
 #include "services/BindingRegistryDump.h"
+#include "services/soap/WsdlWriter.h"
 
 namespace cli {
 
@@ -15,6 +16,12 @@ int runBindings(const QStringList& arguments)
     QCommandLineParser parser;
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("The whole registry as JSON."));
     parser.addOption(json);
+    const QCommandLineOption wsdl(QStringLiteral("wsdl"), QStringLiteral("The WSDL of one interface."),
+                                  QStringLiteral("INTERFACE"));
+    parser.addOption(wsdl);
+    const QCommandLineOption endpoint(QStringLiteral("endpoint"),
+                                      QStringLiteral("The service address written into the WSDL."), QStringLiteral("URL"));
+    parser.addOption(endpoint);
     if (!parser.parse(arguments))
         throw UsageError(parser.errorText());
     if (!parser.positionalArguments().isEmpty())
@@ -25,7 +32,13 @@ int runBindings(const QStringList& arguments)
         printError(registry.lastError());
         return DatabaseOrFileError;
     }
-    if (parser.isSet(json)) {
+    if (parser.isSet(wsdl)) {
+        const services::BindingInterface* iface = registry.interfaceNamed(parser.value(wsdl));
+        if (!iface)
+            throw UsageError(QStringLiteral("Unknown interface: %1").arg(parser.value(wsdl)));
+        const QByteArray text = services::soap::writeWsdl(registry, *iface, parser.value(endpoint));
+        std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
+    } else if (parser.isSet(json)) {
         const QByteArray text = QJsonDocument(services::registryToJson(registry)).toJson(QJsonDocument::Indented);
         std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
     } else {

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "BindingsCommand.h"
+#include "SoapCommand.h"
 #include "BoletoJsonCommand.h"
 #include "CommandLine.h"
 #include "DemoDbCommand.h"
@@ -22,7 +23,8 @@ const char* kUsage =
     "  report --db DIR|URL --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
     "         [--hide-travel-time] [--front FILE] [--back FILE] [--out FILE]\n"
     "  export --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence] --xlsx FILE\n"
-    "  bindings [--json]\n"
+    "  bindings [--json | --wsdl INTERFACE [--endpoint URL]]\n"
+    "  soap call INTERFACE OPERATION --endpoint URL [--params FILE.json] [--timeout MS]\n"
     "  boleto-json --db DIR --sql FILE [--list Titulo|Impressao|Cedente|Conta|Convenio]\n"
     "              [--settings FILE]\n";
 }
@@ -46,6 +48,7 @@ int main(int argc, char** argv)
         {QStringLiteral("report"), cli::runReport},
         {QStringLiteral("export"), cli::runExport},
         {QStringLiteral("bindings"), cli::runBindings},
+        {QStringLiteral("soap"), cli::runSoap},
         {QStringLiteral("boleto-json"), cli::runBoletoJson},
     };
     const auto it = commands.constFind(command);

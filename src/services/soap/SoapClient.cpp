@@ -1,0 +1,149 @@
+#include "SoapClient.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+
+#include "SoapEnvelope.h"
+#include "SoapErrors.h"
+
+namespace services::soap {
+
+SoapClient::SoapClient(const BindingRegistry& registry, const QString& interfaceName, const QUrl& endpoint,
+                       SoapClientLimits limits)
+    : iface_(registry.interfaceNamed(interfaceName))
+    , endpoint_(endpoint)
+    , limits_(limits)
+    , network_(std::make_unique<QNetworkAccessManager>())
+{
+    if (!iface_)
+        throw SoapError(QStringLiteral("Unknown interface: %1").arg(interfaceName));
+    const QString scheme = endpoint.scheme().toLower();
+    if (!endpoint.isValid() || endpoint.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+        throw SoapError(QStringLiteral("The endpoint must be an http or https URL: %1")
+                            .arg(endpoint.toDisplayString(QUrl::RemoveUserInfo)));
+}
+
+SoapClient::~SoapClient() = default;
+
+const BindingOperation& SoapClient::operation(const QString& name) const
+{
+    const BindingOperation* op = iface_->operation(name);
+    if (!op)
+        throw SoapError(QStringLiteral("%1 has no operation %2").arg(iface_->name, name));
+    return *op;
+}
+
+std::unique_ptr<DataContract> SoapClient::newRequest(const QString& name) const
+{
+    return SoapEnvelope::newRequest(operation(name));
+}
+
+std::unique_ptr<DataContract> SoapClient::call(const QString& name, const DataContract& request)
+{
+    const BindingOperation& op = operation(name);
+    const QByteArray answer = post(op, SoapEnvelope::writeRequest(*iface_, op, request));
+    return SoapEnvelope::readResponse(*iface_, op, answer);
+}
+
+QByteArray SoapClient::post(const BindingOperation& op, const QByteArray& body)
+{
+    // Redirects are followed here rather than by Qt, so that every one of
+    // them posts the same envelope again and counts against the limit; a
+    // redirect from https to http is refused.
+    QUrl url = endpoint_;
+    for (int redirects = 0;; ++redirects) {
+        Answer answer = send(url, op, body);
+        if (answer.redirect.isEmpty())
+            return std::move(answer.body);
+        const QString where = url.toDisplayString(QUrl::RemoveUserInfo);
+        if (redirects >= limits_.maxRedirects)
+            throw SoapTransportError(QStringLiteral("More than %1 redirects from %2").arg(limits_.maxRedirects).arg(where));
+        const QUrl next = url.resolved(answer.redirect);
+        const QString scheme = next.scheme().toLower();
+        if ((scheme != u"http" && scheme != u"https") || (url.scheme().toLower() == u"https" && scheme != u"https"))
+            throw SoapTransportError(QStringLiteral("%1 redirects to an address that is not allowed").arg(where));
+        // Credentials in the URL go to the endpoint's own host only.
+        const bool sameHost = next.host() == url.host() && next.port() == url.port();
+        url = next;
+        if (sameHost && next.userInfo().isEmpty())
+            url.setUserInfo(endpoint_.userInfo());
+    }
+}
+
+SoapClient::Answer SoapClient::send(const QUrl& url, const BindingOperation& op, const QByteArray& body)
+{
+    const QString where = url.toDisplayString(QUrl::RemoveUserInfo);
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader,
+                      QStringLiteral("text/xml; charset=%1").arg(charsetOf(*iface_)).toLatin1());
+    request.setRawHeader("SOAPAction", '"' + op.soapAction.toUtf8() + '"');
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+
+    std::unique_ptr<QNetworkReply> reply(network_->post(request, body));
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    bool timedOut = false;
+    bool tooBig = false;
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        if (!reply->isFinished())
+            reply->abort();
+    });
+    auto checkSize = [&](qint64 received) {
+        if (received > limits_.maxResponseBytes && !tooBig) {
+            tooBig = true;
+            if (!reply->isFinished())
+                reply->abort();
+        }
+    };
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+        bool ok = false;
+        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
+        if (ok)
+            checkSize(length);
+    });
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop,
+                     [&](qint64 received, qint64) { checkSize(received); });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    deadline.start(limits_.timeoutMs);
+    if (!reply->isFinished())
+        loop.exec();
+
+    if (tooBig)
+        throw SoapTransportError(QStringLiteral("The answer of %1 is larger than %2 bytes").arg(where).arg(limits_.maxResponseBytes));
+    if (timedOut)
+        throw SoapTransportError(QStringLiteral("No answer from %1 within %2 ms").arg(where).arg(limits_.timeoutMs));
+
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300 && status < 400) {
+        const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (!location.isEmpty())
+            return {{}, location};
+    }
+    QByteArray answer = reply->readAll();
+    if (answer.size() > limits_.maxResponseBytes)
+        throw SoapTransportError(QStringLiteral("The answer of %1 is larger than %2 bytes").arg(where).arg(limits_.maxResponseBytes));
+    const bool looksLikeSoap = answer.contains("Envelope");
+    if (reply->error() != QNetworkReply::NoError && !(status >= 400 && looksLikeSoap)) {
+        if (status > 0)
+            throw SoapTransportError(QStringLiteral("HTTP %1 %2 from %3")
+                                         .arg(status)
+                                         .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), where));
+        QString reason = reply->errorString();
+        for (const QString& secret : {url.password(), url.userName()})
+            if (!secret.isEmpty())
+                reason.replace(secret, QStringLiteral("***"));
+        throw SoapTransportError(QStringLiteral("%1: %2").arg(where, reason));
+    }
+    // An answer in ISO-8859-1 without an XML declaration says so only in its header.
+    const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
+    if (!answer.startsWith("<?xml") && contentType.contains(QLatin1String("iso-8859-1")))
+        answer = QString::fromLatin1(answer).toUtf8();
+    return {std::move(answer), {}};
+}
+
+} // namespace services::soap

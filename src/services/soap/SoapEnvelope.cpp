@@ -1,0 +1,242 @@
+#include "SoapEnvelope.h"
+
+#include <QXmlStreamReader>
+
+#include "ContractReader.h"
+#include "ContractWriter.h"
+#include "SoapErrors.h"
+#include "XmlOut.h"
+
+namespace services::soap {
+
+SoapEncoding encodingOf(const BindingInterface& iface)
+{
+    return iface.style == InvokeStyle::Document ? SoapEncoding::Literal : SoapEncoding::Encoded;
+}
+
+QString charsetOf(const BindingInterface& iface)
+{
+    return iface.encoding.compare(QLatin1String("ISO-8859-1"), Qt::CaseInsensitive) == 0 ? QStringLiteral("ISO-8859-1")
+                                                                                          : QStringLiteral("UTF-8");
+}
+
+namespace {
+
+QByteArray declaration(const QString& charset)
+{
+    return "<?xml version=\"1.0\" encoding=\"" + charset.toLatin1() + "\"?>";
+}
+
+// Appends text in the charset: UTF-8, or ISO-8859-1 with every character
+// outside it as a reference (names and markup are ASCII, so only text and
+// attribute values can hold such characters).
+void appendEncoded(QByteArray& out, QStringView text, bool latin1)
+{
+    if (!latin1) {
+        out.append(text.toUtf8());
+        return;
+    }
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x100) {
+            out.append(char(c));
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size()) {
+            out.append("&#" + QByteArray::number(QChar::surrogateToUcs4(c, text.at(i + 1).unicode())) + ';');
+            ++i;
+        } else {
+            out.append("&#" + QByteArray::number(uint(c)) + ';');
+        }
+    }
+}
+
+QByteArray encode(const QString& text, const QString& charset)
+{
+    QByteArray out = declaration(charset);
+    appendEncoded(out, text, charset != u"UTF-8");
+    return out;
+}
+
+QByteArray writeMessage(const BindingInterface& iface, const BindingType& wrapper, const DataContract& contract)
+{
+    const QString charset = charsetOf(iface);
+    const bool latin1 = charset != u"UTF-8";
+    QByteArray message = declaration(charset);
+    QString text;
+    text.reserve(40 * 1024);
+    XmlOut out(text, [&](QString& chunk) {
+        appendEncoded(message, chunk, latin1);
+        chunk.resize(0);
+    });
+    const SoapEncoding encoding = encodingOf(iface);
+    out.startPrefixed(kSoapPrefix, QStringLiteral("Envelope"));
+    out.declarePrefix(kSoapPrefix, envelopeNs());
+    out.declarePrefix(kXsiPrefix, xsiNs());
+    out.declarePrefix(kXsdPrefix, xsdNs());
+    if (encoding == SoapEncoding::Encoded) {
+        out.declarePrefix(kEncPrefix, encodingNs());
+        out.attribute(QLatin1StringView("soap:encodingStyle"), encodingNs());
+    }
+    out.startPrefixed(kSoapPrefix, QStringLiteral("Body"));
+    ContractWriter writer(out, encoding);
+    if (encoding == SoapEncoding::Encoded) {
+        // The wrapper with a prefix of its own, so the unqualified parts need no undeclaration.
+        out.startPrefixed(QLatin1StringView("m"), wrapper.xmlName);
+        out.declarePrefix(QLatin1StringView("m"), wrapper.ns);
+    } else {
+        out.start(wrapper.ns, wrapper.xmlName);
+    }
+    writer.writeMembers(contract);
+    out.finish();
+    appendEncoded(message, text, latin1);
+    return message;
+}
+
+// Moves xml to the first element inside the envelope's Body; throws SoapFault for a fault.
+void enterBody(QXmlStreamReader& xml, ContractReader& reader)
+{
+    int level = 0; // 0 outside, 1 in Envelope, 2 in Body
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (level == 0) {
+                if (xml.name() != u"Envelope" || xml.namespaceUri() != envelopeNs())
+                    reader.fail(QStringLiteral("not a SOAP 1.1 envelope (found %1)").arg(xml.qualifiedName()));
+                level = 1;
+            } else if (level == 1) {
+                if (xml.name() == u"Body" && xml.namespaceUri() == envelopeNs())
+                    level = 2;
+                else
+                    xml.skipCurrentElement(); // Header
+            } else {
+                if (xml.name() == u"Fault" && xml.namespaceUri() == envelopeNs()) {
+                    QString code;
+                    QString text;
+                    while (xml.readNextStartElement()) {
+                        if (xml.name() == u"faultcode")
+                            code = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+                        else if (xml.name() == u"faultstring")
+                            text = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+                        else
+                            xml.skipCurrentElement();
+                    }
+                    if (xml.hasError())
+                        reader.fail(xml.errorString());
+                    throw SoapFault(code, text);
+                }
+                return;
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            reader.fail(level == 2 ? QStringLiteral("the SOAP body is empty") : QStringLiteral("no SOAP body"));
+        }
+    }
+    reader.fail(xml.hasError() ? xml.errorString() : QStringLiteral("no SOAP envelope"));
+}
+
+// node-soap writes xsi:nil without declaring the xsi prefix anywhere. Where
+// the message uses that prefix and declares it nowhere, the declaration is
+// added to the root element, so that nil reads as nil instead of failing.
+QByteArray withXsiDeclared(const QByteArray& message)
+{
+    if (!message.contains("xsi:") || message.contains("xmlns:xsi"))
+        return message;
+    qsizetype root = 0;
+    for (;;) {
+        root = message.indexOf('<', root);
+        if (root < 0 || root + 1 >= message.size())
+            return message;
+        const char next = message.at(root + 1);
+        if (next != '?' && next != '!')
+            break;
+        ++root;
+    }
+    qsizetype nameEnd = root + 1;
+    while (nameEnd < message.size() && !QChar::isSpace(uchar(message.at(nameEnd))) && message.at(nameEnd) != '>'
+           && message.at(nameEnd) != '/')
+        ++nameEnd;
+    QByteArray fixed = message;
+    fixed.insert(nameEnd, " xmlns:xsi=\"" + xsiNs().toUtf8() + '"');
+    return fixed;
+}
+
+void expectEnd(QXmlStreamReader& xml, ContractReader& reader)
+{
+    while (!xml.atEnd())
+        xml.readNext();
+    if (xml.hasError())
+        reader.fail(xml.errorString());
+}
+
+} // namespace
+
+std::unique_ptr<DataContract> SoapEnvelope::newRequest(const BindingOperation& op)
+{
+    return std::make_unique<DataContract>(*op.request);
+}
+
+std::unique_ptr<DataContract> SoapEnvelope::newResponse(const BindingOperation& op)
+{
+    return std::make_unique<DataContract>(*op.response);
+}
+
+QByteArray SoapEnvelope::writeRequest(const BindingInterface& iface, const BindingOperation& op,
+                                      const DataContract& request)
+{
+    if (&request.type() != op.request)
+        throw SoapXmlError(QStringLiteral("%1: the request is a %2").arg(op.name, request.type().name));
+    return writeMessage(iface, *op.request, request);
+}
+
+QByteArray SoapEnvelope::writeResponse(const BindingInterface& iface, const BindingOperation& op,
+                                       const DataContract& response)
+{
+    if (&response.type() != op.response)
+        throw SoapXmlError(QStringLiteral("%1: the response is a %2").arg(op.name, response.type().name));
+    return writeMessage(iface, *op.response, response);
+}
+
+QByteArray SoapEnvelope::writeFault(const QString& code, const QString& text)
+{
+    QString out;
+    XmlOut xml(out);
+    xml.startPrefixed(kSoapPrefix, QStringLiteral("Envelope"));
+    xml.declarePrefix(kSoapPrefix, envelopeNs());
+    xml.startPrefixed(kSoapPrefix, QStringLiteral("Body"));
+    xml.startPrefixed(kSoapPrefix, QStringLiteral("Fault"));
+    static const QString none;
+    xml.start(none, QStringLiteral("faultcode"));
+    xml.text(code);
+    xml.end();
+    xml.start(none, QStringLiteral("faultstring"));
+    xml.text(text);
+    xml.finish();
+    return encode(out, QStringLiteral("UTF-8"));
+}
+
+std::unique_ptr<DataContract> SoapEnvelope::readResponse(const BindingInterface& iface, const BindingOperation& op,
+                                                         const QByteArray& message)
+{
+    QXmlStreamReader xml(withXsiDeclared(message));
+    ContractReader reader(xml, encodingOf(iface));
+    enterBody(xml, reader);
+    if (xml.name() != op.response->xmlName)
+        reader.fail(QStringLiteral("expected %1, found %2").arg(op.response->xmlName, xml.name()));
+    auto response = reader.readContract(*op.response);
+    expectEnd(xml, reader);
+    return response;
+}
+
+std::pair<const BindingOperation*, std::unique_ptr<DataContract>>
+SoapEnvelope::readRequest(const BindingInterface& iface, const QByteArray& message)
+{
+    QXmlStreamReader xml(withXsiDeclared(message));
+    ContractReader reader(xml, encodingOf(iface));
+    enterBody(xml, reader);
+    const BindingOperation* op = iface.operation(xml.name());
+    if (!op)
+        reader.fail(QStringLiteral("%1 has no operation %2").arg(iface.name, xml.name()));
+    auto request = reader.readContract(*op->request);
+    expectEnd(xml, reader);
+    return {op, std::move(request)};
+}
+
+} // namespace services::soap
