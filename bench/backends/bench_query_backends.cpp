@@ -26,6 +26,7 @@ namespace {
 struct Timing {
     double medianMs = 0;
     double medianCpuMs = 0;
+    double medianServerCpuMs = 0; // of that, the server process's
     int rows = 0;
 };
 
@@ -65,10 +66,11 @@ Timing timeQuery(const QString& location, const QString& name, const QDate& date
     }
     AnteMortemFilter filter;
     filter.slaughterDate = date;
-    std::vector<double> ms, cpuMs;
+    std::vector<double> ms, cpuMs, serverCpuMs;
     Timing out;
     for (int run = 0; run <= runs; ++run) {
-        const double cpuBefore = processCpuMs() + otherProcessCpuMs(serverPid);
+        const double serverBefore = otherProcessCpuMs(serverPid);
+        const double cpuBefore = processCpuMs() + serverBefore;
         QElapsedTimer timer;
         timer.start();
         TQuery query;
@@ -77,11 +79,14 @@ Timing timeQuery(const QString& location, const QString& name, const QDate& date
         out.rows = query.RecordCount();
         if (run > 0) { // the first run warms the caches
             ms.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
-            cpuMs.push_back(processCpuMs() + otherProcessCpuMs(serverPid) - cpuBefore);
+            const double serverAfter = otherProcessCpuMs(serverPid);
+            cpuMs.push_back(processCpuMs() + serverAfter - cpuBefore);
+            serverCpuMs.push_back(serverAfter - serverBefore);
         }
     }
     out.medianMs = median(ms);
     out.medianCpuMs = median(cpuMs);
+    out.medianServerCpuMs = median(serverCpuMs);
     return out;
 }
 
@@ -108,9 +113,9 @@ int main(int argc, char** argv)
         const Timing s = timeQuery(sqlite, QStringLiteral("bench-sqlite"), date, runs);
         const Timing p = timeQuery(pg, QStringLiteral("bench-pg"), date, runs);
         std::printf("rows %d/%d  wall: sqlite %.1f ms  postgresql %.1f ms  ratio %.2f;"
-                    "  CPU (client + server): sqlite %.1f ms  postgresql %.1f ms  ratio %.2f (medians of %d)\n",
+                    "  CPU: sqlite %.1f ms  postgresql %.1f ms (server %.1f ms)  ratio %.2f (medians of %d)\n",
                     s.rows, p.rows, s.medianMs, p.medianMs, p.medianMs / s.medianMs, s.medianCpuMs, p.medianCpuMs,
-                    p.medianCpuMs / s.medianCpuMs, runs);
+                    p.medianServerCpuMs, p.medianCpuMs / s.medianCpuMs, runs);
         return s.rows == p.rows ? 0 : 1;
     } catch (const Exception& e) {
         std::fprintf(stderr, "%s\n", e.message().toLocal8Bit().constData());

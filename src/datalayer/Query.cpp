@@ -458,6 +458,11 @@ void TQuery::run(bool expectRows)
             bound << FindParam(name);
     }
 
+    // A driver closes a connection its server dropped; a statement on it
+    // would fail without a word.
+    if (!db.connection().isOpen())
+        throw EDatabaseError(QStringLiteral("The connection to the database is no longer open (the server ended it or "
+                                            "it was closed): the work was not finished; open the database again."));
     QSqlQuery query(db.connection());
     query.setForwardOnly(true);
     if (!query.prepare(parsed.sql))

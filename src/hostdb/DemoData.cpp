@@ -153,6 +153,7 @@ DemoSummary generateOnServer(const QString& url, const DemoOptions& o)
     static QAtomicInt counter;
     const QString name = QStringLiteral("hostdb-copy-%1").arg(counter.fetchAndAddRelaxed(1));
     HostDatabase::open(scratch.path(), name);
+    QStringList copied;
     try {
         sqlite3* db = HostDatabase::nativeHandle(name);
         for (const QString& schema : schemaNames()) {
@@ -179,6 +180,7 @@ DemoSummary generateOnServer(const QString& url, const DemoOptions& o)
                     data += '\n';
                 }
                 server.copyIn(qualified.toLower(), data);
+                copied << qualified.toLower();
             }
         }
     } catch (...) {
@@ -186,13 +188,10 @@ DemoSummary generateOnServer(const QString& url, const DemoOptions& o)
         throw;
     }
     HostDatabase::close(name);
-    server.exec("ANALYZE zariz_fis.empresa; ANALYZE zariz_ven.entidade; ANALYZE zariz_pec.lote_abate;"
-                " ANALYZE zariz_pec.lote_abate_curral; ANALYZE zariz_pec.ordem_compra_gado;"
-                " ANALYZE zariz_pec.recebimento_gado; ANALYZE zariz_pec.item_recebimento_gado;"
-                " ANALYZE zariz_pec.acerto; ANALYZE zariz_pec.acerto_devolucao; ANALYZE zariz_pec.gta;"
-                " ANALYZE zariz_pec.curral; ANALYZE zariz_pec.propriedade_rural; ANALYZE zariz_pec.lote_abate_proprietario;"
-                " ANALYZE zariz_pec.especie_gado; ANALYZE zariz_pec.destino_abate");
     server.exec("COMMIT");
+    // Freshly copied rows: the planner needs their statistics, and reading
+    // them should not first have to mark every row as committed.
+    server.exec(("VACUUM (ANALYZE) " + copied.join(QStringLiteral(", "))).toUtf8());
     return summary;
 }
 

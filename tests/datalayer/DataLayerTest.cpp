@@ -60,6 +60,36 @@ TEST_F(DataLayerTest, RefusesHandlesTheEngineDidNotGiveOutToItsSession)
     hostdb::HostDatabase::closeHandle(foreign);
 }
 
+// A connection that goes away under the module (the server ends the session,
+// or the connection is closed): each later statement fails with a message that
+// says so, never silently.
+TEST_F(DataLayerTest, ALostConnectionIsAnErrorThatSaysSo)
+{
+    database->SetHandle(handle);
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SetSQL(QStringLiteral("select count(*) N from zariz_pec.especie_gado"));
+    if (onServer()) {
+        const QString pid = scalar(QStringLiteral("select pg_backend_pid()")).toString();
+        ownerExec(QStringLiteral("select pg_terminate_backend(%1, 5000)").arg(pid));
+        try {
+            q.Open();
+            FAIL() << "a query on a dropped connection must raise";
+        } catch (const EDatabaseError& e) {
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The connection to the database server was lost ("))) << e.message().toStdString();
+        }
+    } else {
+        QSqlDatabase::database(connectionName, false).close();
+    }
+    try {
+        q.Open();
+        FAIL() << "a query on a closed connection must raise";
+    } catch (const EDatabaseError& e) {
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("The connection to the database is no longer open")))
+            << e.message().toStdString();
+    }
+}
+
 TEST_F(DataLayerTest, UnknownAliasAndMissingObjectsAreErrorsWithTheDatabaseText)
 {
     database->SetHandle(handle);

@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include "FormsTestSupport.h"
+#include "TestHostDatabase.h"
+#include "hostdb/HostDatabase.h"
+#include "hostdb/PgSession.h"
 #include "datalayer/Database.h"
 #include "datalayer/Query.h"
 #include "lookup/QueryTableModel.h"
@@ -29,20 +32,32 @@ protected:
     {
         static int serial = 0;
         connectionName_ = QStringLiteral("lookup_test_%1").arg(++serial);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-            db.setDatabaseName(QStringLiteral(":memory:"));
-            ASSERT_TRUE(db.open());
-            QSqlQuery q(db);
-            ASSERT_TRUE(q.exec("CREATE TABLE Empresa (Codigo_Empresa INTEGER, Razao_Social TEXT)"));
-            const char* rows[] = {
-                "6, 'FRIGORÍFICO ALFA'", "2, 'Frigorífico Beta'", "3, 'Carnes D''Oeste'",
-                "4, 'alfa minúscula'", "5, 'FAZENDA SÃO JOÃO'",
-            };
+        const char* rows[] = {
+            "6, 'FRIGORÍFICO ALFA'", "2, 'Frigorífico Beta'", "3, 'Carnes D''Oeste'",
+            "4, 'alfa minúscula'", "5, 'FAZENDA SÃO JOÃO'",
+        };
+        if (testdb::onServer()) {
+            // On the server: a table of the workstation's database, read with the system's role.
+            server_ = std::make_unique<testdb::TestHostDatabase>();
+            server_->create();
+            QString sql = QStringLiteral("CREATE TABLE Empresa (Codigo_Empresa INTEGER, Razao_Social TEXT);"
+                                         "GRANT SELECT ON Empresa TO zariz_user;");
             for (const char* row : rows)
-                ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Empresa VALUES (%1)").arg(QString::fromUtf8(row))));
+                sql += QStringLiteral("INSERT INTO Empresa VALUES (%1);").arg(QString::fromUtf8(row));
+            hostdb::PgSession(server_->ownerLocation()).exec(sql.toUtf8());
+            handle_ = hostdb::HostDatabase::openHandle(server_->location(), connectionName_);
+        } else {
+            {
+                QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
+                db.setDatabaseName(QStringLiteral(":memory:"));
+                ASSERT_TRUE(db.open());
+                QSqlQuery q(db);
+                ASSERT_TRUE(q.exec("CREATE TABLE Empresa (Codigo_Empresa INTEGER, Razao_Social TEXT)"));
+                for (const char* row : rows)
+                    ASSERT_TRUE(q.exec(QStringLiteral("INSERT INTO Empresa VALUES (%1)").arg(QString::fromUtf8(row))));
+            }
+            handle_ = DbEngine::instance().registerConnection(connectionName_, SqlDialect::SQLite);
         }
-        handle_ = DbEngine::instance().registerConnection(connectionName_, SqlDialect::SQLite);
         database_ = std::make_unique<TDatabase>();
         database_->SetDatabaseName(QStringLiteral("Data_Base"));
         database_->SetHandle(handle_);
@@ -53,6 +68,11 @@ protected:
     {
         dialog.reset();
         database_.reset();
+        if (server_) {
+            hostdb::HostDatabase::closeHandle(handle_);
+            server_.reset();
+            return;
+        }
         DbEngine::instance().unregisterConnection(handle_);
         QSqlDatabase::database(connectionName_, false).close();
         QSqlDatabase::removeDatabase(connectionName_);
@@ -96,6 +116,7 @@ protected:
     std::unique_ptr<TF_PesquisaGlobal5> dialog;
 
 private:
+    std::unique_ptr<testdb::TestHostDatabase> server_;
     QString connectionName_;
     hDBIDb handle_ = nullptr;
     std::unique_ptr<TDatabase> database_;
@@ -207,7 +228,9 @@ TEST_F(LookupDialog, TitleClicksSortByOneColumnAndKeepTheSearch)
                     where << line;
             }
             EXPECT_EQ(orderBy, QStringList({"ORDER BY \"Razão Social\""}));
-            EXPECT_EQ(where, QStringList({"WHERE Upper(\"Razão Social\") GLOB 'FRIG*' "}));
+            // A case-sensitive prefix match in each database's own words.
+            EXPECT_EQ(where, QStringList({testdb::onServer() ? "WHERE Upper(\"Razão Social\") LIKE 'FRIG%' "
+                                                             : "WHERE Upper(\"Razão Social\") GLOB 'FRIG*' "}));
 
             search(Maiusculas, Contendo, QStringLiteral("o'o"));
             EXPECT_EQ(d.DataSource1->rowCount(), 0);
@@ -219,6 +242,8 @@ TEST_F(LookupDialog, TitleClicksSortByOneColumnAndKeepTheSearch)
 
 TEST_F(LookupDialog, RowidIsHiddenAndLeftOutOfTheColumnListYetReturned)
 {
+    if (testdb::onServer())
+        GTEST_SKIP() << "ROWID is a column of the embedded database's tables only";
     const QString sql = QStringLiteral(
         "SELECT rowid AS \"RowId\", Codigo_Empresa \"Código\", Razao_Social \"Razão Social\" FROM Empresa");
     const QVariant result = open(
