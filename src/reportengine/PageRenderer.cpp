@@ -1,6 +1,5 @@
 #include "PageRenderer.h"
 
-#include <QGlyphRun>
 #include <QPaintDevice>
 #include <QPainterPath>
 #include <cmath>
@@ -15,7 +14,7 @@ constexpr double kTolerance = 1e-6; // mm
 }
 
 struct PageRenderer::Context {
-    QPainter& painter;
+    PageCanvas& canvas;
     double sx; // device pixels per mm, across
     double sy; // device pixels per mm, down
     QPointF origin; // mm: the band's top-left corner on the paper
@@ -27,12 +26,14 @@ struct PageRenderer::Context {
     std::vector<TextLine> lines;
     QList<quint32> glyphs;
     QList<double> offsets;
+    QString chars;
     // Upright plain glyphs of a band, gathered by font and drawn as one run
     // each when the band is done: one text object per font in the PDF
     // instead of one per line.
     struct Batch {
         QList<quint32> indexes;
         QList<QPointF> positions;
+        QString chars;
     };
     std::map<int, Batch> batches;
 
@@ -50,8 +51,7 @@ struct PageRenderer::Context {
     {
         if (width == currentPenWidth)
             return;
-        QPen pen(Qt::black, width * sx, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
-        painter.setPen(pen);
+        canvas.setLineWidth(width * sx);
         currentPenWidth = width;
     }
 };
@@ -61,16 +61,22 @@ PageRenderer::PageRenderer(const BoundLayout& layout) : layout_(layout) {}
 void PageRenderer::render(const PagePlan& page, int pageNumber, int pageCount, const QDate& printDate,
                           QPainter& painter) const
 {
-    const QPaintDevice* device = painter.device();
-    Context context{painter, device->logicalDpiX() / 25.4, device->logicalDpiY() / 25.4, QPointF(),
-                    pageNumber, pageCount, printDate, -1, -1.0, {}, {}, {}, {}};
     painter.save();
     painter.setBrush(Qt::NoBrush);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
+    PainterCanvas canvas(painter);
+    render(page, pageNumber, pageCount, printDate, canvas);
+    painter.restore();
+}
+
+void PageRenderer::render(const PagePlan& page, int pageNumber, int pageCount, const QDate& printDate,
+                          PageCanvas& canvas) const
+{
+    Context context{canvas, canvas.dpiX() / 25.4, canvas.dpiY() / 25.4, QPointF(),
+                    pageNumber, pageCount, printDate, -1, -1.0, {}, {}, {}, {}, {}};
     for (const BandPlacement& placement : page.bands)
         renderBand(placement, context);
-    painter.restore();
 }
 
 void PageRenderer::renderBand(const BandPlacement& placement, Context& context) const
@@ -80,9 +86,9 @@ void PageRenderer::renderBand(const BandPlacement& placement, Context& context) 
     const double extra = placement.height - placement.band->designHeight();
     const bool split = placement.isSplit();
     if (split) {
-        context.painter.save();
+        context.canvas.save();
         const double width = layout_.layout().page.printableSize().width();
-        context.painter.setClipRect(context.px(QRectF(-1.0, placement.offset, width + 2.0, placement.visible)));
+        context.canvas.clipRect(context.px(QRectF(-1.0, placement.offset, width + 2.0, placement.visible)));
         context.currentFont = -1;
         context.currentPenWidth = -1.0;
     }
@@ -91,7 +97,7 @@ void PageRenderer::renderBand(const BandPlacement& placement, Context& context) 
             renderItem(bound, placement, extra, context);
     flushBatches(context);
     if (split) {
-        context.painter.restore();
+        context.canvas.restore();
         context.currentFont = -1;
         context.currentPenWidth = -1.0;
     }
@@ -125,15 +131,15 @@ void PageRenderer::renderItem(const BoundItem& bound, const BandPlacement& place
         break;
     }
 
-    QPainter& painter = context.painter;
+    PageCanvas& canvas = context.canvas;
     switch (item.kind) {
     case ItemKind::Line:
         context.usePen(item.lineWidth);
-        painter.drawLine(QLineF(context.rulePx(line.x1(), line.y1()), context.rulePx(line.x2(), line.y2())));
+        canvas.strokeLine(context.rulePx(line.x1(), line.y1()), context.rulePx(line.x2(), line.y2()));
         return;
     case ItemKind::Box:
         context.usePen(item.lineWidth);
-        painter.drawRect(QRectF(context.rulePx(rect.left(), rect.top()), context.rulePx(rect.right(), rect.bottom())));
+        canvas.strokeRect(QRectF(context.rulePx(rect.left(), rect.top()), context.rulePx(rect.right(), rect.bottom())));
         return;
     case ItemKind::Grid: {
         // One path for every rule: a single stroke on the page.
@@ -147,7 +153,7 @@ void PageRenderer::renderItem(const BoundItem& bound, const BandPlacement& place
             path.moveTo(context.rulePx(item.gridX.first(), y));
             path.lineTo(context.rulePx(item.gridX.last(), y));
         }
-        painter.drawPath(path);
+        canvas.strokePath(path);
         return;
     }
     case ItemKind::Variable:
@@ -183,7 +189,7 @@ void PageRenderer::renderText(const BoundItem& bound, const QString& text, const
     if (itemRect.bottom() < window.top() || itemRect.top() > window.bottom())
         return;
     const TextMetrics& metrics = layout_.fonts().metrics(bound.font);
-    QPainter& painter = context.painter;
+    PageCanvas& canvas = context.canvas;
 
     // A turned text is laid out in a frame whose x runs along its reading
     // direction: the rectangle's height becomes the line's width.
@@ -223,21 +229,17 @@ void PageRenderer::renderText(const BoundItem& bound, const QString& text, const
             top += rect.height() - total;
     }
 
-    if (context.currentFont != bound.font) {
-        painter.setFont(layout_.fonts().font(bound.font));
-        context.currentFont = bound.font;
-    }
     if (item.rotation != 0) {
-        painter.save();
+        canvas.save();
         if (item.rotation == 270) { // reads downwards: turned a quarter clockwise
-            painter.translate(context.px(itemRect.right(), itemRect.top()));
-            painter.rotate(90);
+            canvas.translate(context.px(itemRect.right(), itemRect.top()));
+            canvas.rotate(90);
         } else if (item.rotation == 90) { // reads upwards
-            painter.translate(context.px(itemRect.left(), itemRect.bottom()));
-            painter.rotate(-90);
+            canvas.translate(context.px(itemRect.left(), itemRect.bottom()));
+            canvas.rotate(-90);
         } else {
-            painter.translate(context.px(itemRect.right(), itemRect.bottom()));
-            painter.rotate(180);
+            canvas.translate(context.px(itemRect.right(), itemRect.bottom()));
+            canvas.rotate(180);
         }
     }
     const QPointF origin = item.rotation != 0 ? QPointF() : context.origin;
@@ -258,7 +260,7 @@ void PageRenderer::renderText(const BoundItem& bound, const QString& text, const
                  item.rotation == 0, context);
     }
     if (item.rotation != 0)
-        painter.restore();
+        canvas.restore();
 }
 
 const QRawFont& PageRenderer::deviceFont(int font, const QPaintDevice* device) const
@@ -273,10 +275,10 @@ const QRawFont& PageRenderer::deviceFont(int font, const QPaintDevice* device) c
 void PageRenderer::drawLine(const BoundItem& bound, const TextLine& line, QPointF origin, bool upright,
                             Context& context) const
 {
-    QPainter& painter = context.painter;
-    const QRawFont& raw = line.direct ? deviceFont(bound.font, painter.device()) : QRawFont();
+    PageCanvas& canvas = context.canvas;
+    const QRawFont& raw = line.direct ? deviceFont(bound.font, canvas.fontDevice()) : QRawFont();
     if (!line.direct || !raw.isValid()) {
-        painter.drawText(origin, line.text);
+        canvas.drawText(origin, line.text, layout_.fonts().font(bound.font));
         return;
     }
     const bool underline = layout_.fonts().font(bound.font).underline();
@@ -289,23 +291,22 @@ void PageRenderer::drawLine(const BoundItem& bound, const TextLine& line, QPoint
     const double shift = origin.x() - start.x();
     QList<quint32> own;
     QList<QPointF> ownPositions;
-    QList<quint32>& indexes = batch ? context.batches[bound.font].indexes : own;
-    QList<QPointF>& positions = batch ? context.batches[bound.font].positions : ownPositions;
+    QString ownChars;
+    Context::Batch* batched = batch ? &context.batches[bound.font] : nullptr;
+    QList<quint32>& indexes = batched ? batched->indexes : own;
+    QList<QPointF>& positions = batched ? batched->positions : ownPositions;
+    QString& chars = batched ? batched->chars : ownChars;
     const QPointF base = batch ? start : QPointF();
     for (qsizetype i = 0; i < line.text.size(); ++i) {
         if (line.text[i] == QLatin1Char(' '))
             continue;
         indexes << context.glyphs[i];
         positions << base + QPointF(std::round(shift + context.offsets[i] * context.sx), 0.0);
+        chars += line.text[i];
     }
     if (batch || own.isEmpty())
         return;
-    QGlyphRun run;
-    run.setRawFont(raw);
-    run.setGlyphIndexes(own);
-    run.setPositions(ownPositions);
-    run.setUnderline(underline);
-    painter.drawGlyphRun(start, run);
+    canvas.drawGlyphs(start, raw, own, ownPositions, ownChars, underline);
 }
 
 void PageRenderer::flushBatches(Context& context) const
@@ -313,13 +314,11 @@ void PageRenderer::flushBatches(Context& context) const
     for (auto& [font, batch] : context.batches) {
         if (batch.indexes.isEmpty())
             continue;
-        QGlyphRun run;
-        run.setRawFont(deviceFont(font, context.painter.device()));
-        run.setGlyphIndexes(batch.indexes);
-        run.setPositions(batch.positions);
-        context.painter.drawGlyphRun(QPointF(), run);
+        context.canvas.drawGlyphs(QPointF(), deviceFont(font, context.canvas.fontDevice()), batch.indexes,
+                                  batch.positions, batch.chars, false);
         batch.indexes.clear();
         batch.positions.clear();
+        batch.chars.clear();
     }
 }
 

@@ -1,13 +1,14 @@
 #pragma once
-// Paints one planned page on any QPainter (PDF writer, printer, image): the
-// painter's origin is the paper's top-left corner and lengths are converted
-// with the resolution of the painter's device.
+// Paints one planned page on a canvas (a QPainter's device, or a PDF page):
+// the canvas's origin is the paper's top-left corner and lengths are
+// converted with the resolution of the canvas's device.
 #include <QDate>
 #include <QHash>
 #include <QPainter>
 #include <QRawFont>
 
 #include "BoundLayout.h"
+#include "PageCanvas.h"
 #include "PagePlan.h"
 
 namespace reportengine {
@@ -19,6 +20,8 @@ public:
     // pageNumber counts from 1.
     void render(const PagePlan& page, int pageNumber, int pageCount, const QDate& printDate,
                 QPainter& painter) const;
+    void render(const PagePlan& page, int pageNumber, int pageCount, const QDate& printDate,
+                PageCanvas& canvas) const;
 
 private:
     struct Context;

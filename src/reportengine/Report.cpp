@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
 #include <QTemporaryFile>
 #include <functional>
@@ -13,7 +12,8 @@
 #include "PageRenderer.h"
 #include "PagePlan.h"
 #include "Paginator.h"
-#include "PdfNormalizer.h"
+#include "PdfCanvas.h"
+#include "PdfDocument.h"
 #include "ReportError.h"
 
 namespace reportengine {
@@ -132,28 +132,42 @@ QDateTime Report::documentDate() const
     return value.typeId() == QMetaType::QDateTime ? value.toDateTime() : QDateTime();
 }
 
-void Report::exportPdf(const QString& path)
+void Report::exportPdf(const QString& path, const PageProgress& progress)
 {
-    pages();
-    // Qt's PDF goes to a scratch file beside the target first, so that a long
-    // report never sits in memory whole; the final file is written from it.
-    QTemporaryFile raw(QFileInfo(path).absolutePath() + QStringLiteral("/.report-XXXXXX.part"));
-    if (!raw.open())
-        throw EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível gravar o arquivo PDF %1: %2").arg(path, raw.errorString()));
-    {
-        QPdfWriter writer(&raw);
-        writer.setResolution(ReferenceDevice::kReferenceDpi);
-        writer.setPageLayout(layout_.page.pageLayout());
-        writer.setTitle(layout_.title);
-        QPainter painter;
-        if (!painter.begin(&writer))
-            throw EReportError(QCoreApplication::translate("ReportEngine", "Relatório %1: não foi possível iniciar o PDF.").arg(layout_.name));
-        paintAll(painter, [&writer] { return writer.newPage(); });
-        painter.end();
+    const std::vector<PagePlan>& plan = pages();
+    const auto writeError = [&path](const QString& reason) {
+        return EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível gravar o arquivo PDF %1: %2").arg(path, reason));
+    };
+    // Written beside the target and renamed over it when complete, so that a
+    // failure never leaves half a file; pages go to the file as they are
+    // done, so a long report never sits in memory whole.
+    QTemporaryFile file(QFileInfo(path).absolutePath() + QStringLiteral("/.report-XXXXXX.pdf"));
+    if (!file.open())
+        throw writeError(file.errorString());
+    try {
+        const QSizeF paper = layout_.page.pageLayout().fullRectPoints().size();
+        PdfDocument document(file, paper, layout_.title, documentDate());
+        const int count = static_cast<int>(plan.size());
+        for (int page = 0; page < count; ++page) {
+            if (progress)
+                progress(page + 1);
+            PdfCanvas canvas(document, paper.height(), ReferenceDevice::kReferenceDpi);
+            renderer_->render(plan[static_cast<size_t>(page)], page + 1, count, printDate_, canvas);
+            document.addPage(canvas.finish());
+        }
+        document.finish();
+    } catch (const PdfDocument::WriteError& error) {
+        throw writeError(error.reason);
     }
-    if (!raw.flush())
-        throw EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível gravar o arquivo PDF %1: %2").arg(path, raw.errorString()));
-    writeNormalizedPdf(raw, path, documentDate());
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
+                        | QFileDevice::ReadOther);
+    if (!file.flush())
+        throw writeError(file.errorString());
+    if (QFile::exists(path) && !QFile::remove(path))
+        throw EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível substituir o arquivo PDF %1; ele pode estar aberto em outro programa.").arg(path));
+    if (!file.rename(path))
+        throw writeError(file.errorString());
+    file.setAutoRemove(false);
 }
 
 void Report::print(QPrinter& printer)

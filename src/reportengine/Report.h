@@ -22,6 +22,9 @@ class FontCatalog;
 class PageRenderer;
 struct PagePlan;
 
+// Told the number (from 1) of each page as its turn to be written comes.
+using PageProgress = std::function<void(int page)>;
+
 class Report {
 public:
     // The data source must outlive the report. Raises EReportError when the
@@ -49,7 +52,7 @@ public:
     QImage pageImage(int pageIndex, double dpi);
     // Every page to a PDF file with the fonts embedded. The same data always
     // gives the same bytes. Raises EReportError when the file cannot be written.
-    void exportPdf(const QString& path);
+    void exportPdf(const QString& path, const PageProgress& progress = {});
     // Every page to a printer. Raises EReportError when the printer cannot start.
     void print(QPrinter& printer);
 

@@ -9,12 +9,21 @@
 namespace antemortem {
 
 void writeLayoutPdfs(TQuery& relatorio, TQuery& verso, bool showTravelTime,
-                     const QString& frontPath, const QString& backPath)
+                     const QString& frontPath, const QString& backPath,
+                     const reportengine::PageProgress& progress)
 {
+    int frontPages = 0;
     const reportengine::QueryDataSource front(relatorio);
-    printFrontPdf(front, showTravelTime, frontPath);
+    printFrontPdf(front, showTravelTime, frontPath, [&](int page) {
+        frontPages = page;
+        if (progress)
+            progress(page);
+    });
     const reportengine::QueryDataSource back(verso);
-    printBackPdf(back, backPath);
+    printBackPdf(back, backPath, [&](int page) {
+        if (progress)
+            progress(frontPages + page);
+    });
 }
 
 QString pdfComponentErrorText()

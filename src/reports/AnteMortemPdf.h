@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "Report.h"
+
 class TQuery;
 
 namespace antemortem {
@@ -15,10 +17,12 @@ inline constexpr const char* kBackFileName = "verso.pdf";
 inline constexpr const char* kMergedFileName = "AnteMortem.pdf";
 
 // Prints the front layout from the report query's rows and the back layout
-// from its one-row query, each to its PDF file. Raises the report engine's
-// errors.
+// from its one-row query, each to its PDF file; progress hears the page
+// numbers of the whole notice (the back page follows the front pages).
+// Raises the report engine's errors.
 void writeLayoutPdfs(TQuery& relatorio, TQuery& verso, bool showTravelTime,
-                     const QString& frontPath, const QString& backPath);
+                     const QString& frontPath, const QString& backPath,
+                     const reportengine::PageProgress& progress = {});
 
 // Makes sure the PDF component's libraries can be loaded, installing them when
 // either cannot. Any failure here shows the component error box and is not

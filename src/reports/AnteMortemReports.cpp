@@ -52,14 +52,15 @@ std::unique_ptr<Report> backReport(const ReportDataSource& rows)
     return std::make_unique<Report>(backLayout(), atLeastOneRow(rows));
 }
 
-void printFrontPdf(const ReportDataSource& rows, bool showTravelTime, const QString& pdfPath)
+void printFrontPdf(const ReportDataSource& rows, bool showTravelTime, const QString& pdfPath,
+                   const reportengine::PageProgress& progress)
 {
-    frontReport(rows, showTravelTime)->exportPdf(pdfPath);
+    frontReport(rows, showTravelTime)->exportPdf(pdfPath, progress);
 }
 
-void printBackPdf(const ReportDataSource& rows, const QString& pdfPath)
+void printBackPdf(const ReportDataSource& rows, const QString& pdfPath, const reportengine::PageProgress& progress)
 {
-    backReport(rows)->exportPdf(pdfPath);
+    backReport(rows)->exportPdf(pdfPath, progress);
 }
 
 void printFront(const ReportDataSource& rows, bool showTravelTime, QPrinter& printer)

@@ -27,9 +27,11 @@ inline constexpr const char* kTravelTimeItem = "TempoViagem";
 std::unique_ptr<reportengine::Report> frontReport(const reportengine::ReportDataSource& rows, bool showTravelTime);
 std::unique_ptr<reportengine::Report> backReport(const reportengine::ReportDataSource& rows);
 
-// Prints to a PDF file (replaced when it exists).
-void printFrontPdf(const reportengine::ReportDataSource& rows, bool showTravelTime, const QString& pdfPath);
-void printBackPdf(const reportengine::ReportDataSource& rows, const QString& pdfPath);
+// Prints to a PDF file (replaced when it exists), telling progress each page.
+void printFrontPdf(const reportengine::ReportDataSource& rows, bool showTravelTime, const QString& pdfPath,
+                   const reportengine::PageProgress& progress = {});
+void printBackPdf(const reportengine::ReportDataSource& rows, const QString& pdfPath,
+                  const reportengine::PageProgress& progress = {});
 
 // Prints to a printer.
 void printFront(const reportengine::ReportDataSource& rows, bool showTravelTime, QPrinter& printer);

@@ -1,15 +1,20 @@
 #include "TF_RAnteMortemV3.h"
 #include "ui_TF_RAnteMortemV3.h"
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QScopeGuard>
 
 #include "AnteMortemPdf.h"
 #include "AnteMortemReports.h"
 #include "QueryDataSource.h"
 #include "ScreenDevice.h"
 #include "MaskedDateEdit.h"
+#include "PageProgressLine.h"
 #include "WholeNumberEdit.h"
 #include "ZarizPdf.h"
 #include "data/ZarizRoutines.h"
@@ -54,6 +59,7 @@ TF_RAnteMortemV3::TF_RAnteMortemV3(QWidget* parent)
     cxDataAbate = ui_->cxDataAbate;
     cxOrdenacao = ui_->cxOrdenacao;
     cbTempoViagem = ui_->cbTempoViagem;
+    lblProgresso = ui_->lblProgresso;
     porNumeroLote_ = ui_->cxOrdenacaoItem0;
     porSequenciaAbate_ = ui_->cxOrdenacaoItem1;
     b_empresa->setIcon(QIcon(QStringLiteral(":/antemortem/glyphs/localiza.png")));
@@ -148,8 +154,14 @@ void TF_RAnteMortemV3::b_empresaClick(QObject*)
 
 void TF_RAnteMortemV3::warn(const QString& text)
 {
+    // The message box gets the normal cursor, the wait resumes after it.
+    const bool waiting = QApplication::overrideCursor() != nullptr;
+    if (waiting)
+        QApplication::restoreOverrideCursor();
     platform::messageBox(text, QStringLiteral("Aviso"), platform::MessageIcon::Warning,
                          platform::MessageButtons::Ok, this);
+    if (waiting)
+        QApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 void TF_RAnteMortemV3::B_ImprimeClick(QObject* Sender)
@@ -185,15 +197,35 @@ bool TF_RAnteMortemV3::AbrirConsultas()
     return mostraTempoViagem;
 }
 
+void TF_RAnteMortemV3::closeEvent(QCloseEvent* event)
+{
+    if (ReportRunning()) {
+        event->ignore();
+        return;
+    }
+    TF_Print_Form5::closeEvent(event);
+}
+
 void TF_RAnteMortemV3::B_VisualizaClick(QObject* Sender)
 {
     TF_Print_Form5::B_VisualizaClick(Sender);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto idle = qScopeGuard([this] {
+        lblProgresso->clear();
+        QApplication::restoreOverrideCursor();
+    });
     const bool mostraTempoViagem = AbrirConsultas();
 
     const QDir pastaTemporaria(GetPastaTemporaria());
     const QStringList arquivos{pastaTemporaria.filePath(QString::fromLatin1(antemortem::kFrontFileName)),
                                pastaTemporaria.filePath(QString::fromLatin1(antemortem::kBackFileName))};
-    antemortem::writeLayoutPdfs(*Q_Relatorio, *Q_verso, mostraTempoViagem, arquivos[0], arquivos[1]);
+    // The page being written, with the window repainted and its events
+    // handled meanwhile; the click guard keeps a second report out.
+    antemortem::PageProgressLine progress([this](int page) {
+        lblProgresso->setText(antemortem::pageProgressText(page));
+        QCoreApplication::processEvents();
+    });
+    antemortem::writeLayoutPdfs(*Q_Relatorio, *Q_verso, mostraTempoViagem, arquivos[0], arquivos[1], progress);
     antemortem::ensurePdfComponent();
     const QString antemortemPdf = MergePDF(arquivos, QString::fromLatin1(antemortem::kMergedFileName));
     AbrirArquivo(antemortemPdf);

@@ -42,6 +42,8 @@ public:
     MaskedDateEdit* cxDataAbate = nullptr;
     QWidget* cxOrdenacao = nullptr;
     QCheckBox* cbTempoViagem = nullptr;
+    // "Gerando página n…" while the notice is written; empty otherwise.
+    QLabel* lblProgresso = nullptr;
     TQuery* Q_Relatorio = nullptr;
     TQuery* Q_verso = nullptr;
 
@@ -65,6 +67,9 @@ public:
 protected:
     void retranslateUi() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // The window stays open while a report is written (events are processed
+    // then, so that it repaints).
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     QString GetDescricaoEmpresa(qint64 Codigo) const;

@@ -28,6 +28,10 @@
         <translation>Slaughter Sequence</translation>
     </message>
     <message>
+        <source>Gerando página %1…</source>
+        <translation>Generating page %1…</translation>
+    </message>
+    <message>
         <source>Ocultar Tempo de Viagem</source>
         <translation>Hide Travel Time</translation>
     </message>

@@ -28,6 +28,10 @@
         <translation>Secuencia de Faena</translation>
     </message>
     <message>
+        <source>Gerando página %1…</source>
+        <translation>Generando página %1…</translation>
+    </message>
+    <message>
         <source>Ocultar Tempo de Viagem</source>
         <translation>Ocultar Tiempo de Viaje</translation>
     </message>

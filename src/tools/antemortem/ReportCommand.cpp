@@ -7,12 +7,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <cstdio>
+#include <unistd.h>
 
 #include "ZarizPdf.h"
 #include "datalayer/Exceptions.h"
 #include "datalayer/Query.h"
 #include "platform/MessageBox.h"
 #include "reports/AnteMortemPdf.h"
+#include "reports/PageProgressLine.h"
 
 namespace cli {
 
@@ -51,6 +54,40 @@ void registerComponentForUserWhenMissing()
     if (RegistrarDLLUsuario(library, false))
         printError(QStringLiteral("The PDF component was not registered: registered %1 for this user.").arg(library));
 }
+
+// "Gerando página n…" on standard error while the pages are written, when
+// standard error is a terminal someone watches; nothing otherwise.
+class TerminalProgress {
+public:
+    TerminalProgress() : shown_(isatty(fileno(stderr)) != 0) {}
+    ~TerminalProgress() { clear(); }
+
+    reportengine::PageProgress callback()
+    {
+        if (!shown_)
+            return {};
+        return antemortem::PageProgressLine([this](int page) {
+            const QByteArray line = antemortem::pageProgressText(page).toLocal8Bit();
+            std::fprintf(stderr, "\r%s", line.constData());
+            std::fflush(stderr);
+            width_ = std::max(width_, static_cast<int>(line.size()));
+        });
+    }
+
+    // Wipes the line, so that what follows starts on a clean one.
+    void clear()
+    {
+        if (width_ == 0)
+            return;
+        std::fprintf(stderr, "\r%*s\r", width_, "");
+        std::fflush(stderr);
+        width_ = 0;
+    }
+
+private:
+    bool shown_;
+    int width_ = 0;
+};
 
 } // namespace
 
@@ -93,7 +130,10 @@ int runReport(const QStringList& arguments)
         };
         const QString front = pathOf("front", antemortem::kFrontFileName);
         const QString back = pathOf("back", antemortem::kBackFileName);
-        antemortem::writeLayoutPdfs(relatorio, verso, !parser.isSet(QStringLiteral("hide-travel-time")), front, back);
+        TerminalProgress progress;
+        antemortem::writeLayoutPdfs(relatorio, verso, !parser.isSet(QStringLiteral("hide-travel-time")), front, back,
+                                    progress.callback());
+        progress.clear();
 
         antemortem::ensurePdfComponent();
         registerComponentForUserWhenMissing();

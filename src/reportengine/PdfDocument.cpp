@@ -1,0 +1,304 @@
+#include "PdfDocument.h"
+
+#include <QCoreApplication>
+#include <QtEndian>
+#include <algorithm>
+#include <charconv>
+#include <map>
+
+#include "ReportError.h"
+#include "TrueTypeSubset.h"
+
+namespace reportengine {
+
+namespace {
+
+// Page contents are written often and read once: the fastest compression
+// costs a third of the default one and makes files about a tenth larger.
+constexpr int kContentCompression = 1;
+constexpr int kFontCompression = 6;
+
+QByteArray deflate(const char* data, size_t size, int level)
+{
+    // qCompress puts the length in front of the zlib stream.
+    return qCompress(reinterpret_cast<const uchar*>(data), static_cast<qsizetype>(size), level).mid(4);
+}
+
+QByteArray deflate(const QByteArray& data, int level)
+{
+    return deflate(data.constData(), static_cast<size_t>(data.size()), level);
+}
+
+QByteArray number(double value)
+{
+    char buffer[32];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 3);
+    if (error != std::errc())
+        return "0";
+    QByteArray text(buffer, end - buffer);
+    while (text.endsWith('0'))
+        text.chop(1);
+    if (text.endsWith('.'))
+        text.chop(1);
+    return text == "-0" ? "0" : text;
+}
+
+// A text string: PDFDocEncoding when it is plain ASCII, UTF-16 otherwise.
+QByteArray textString(const QString& text)
+{
+    bool ascii = true;
+    for (QChar c : text)
+        ascii = ascii && c.unicode() >= 0x20 && c.unicode() < 0x7f;
+    if (ascii) {
+        QByteArray escaped;
+        for (QChar c : text) {
+            if (c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char('\\'))
+                escaped += '\\';
+            escaped += static_cast<char>(c.unicode());
+        }
+        return '(' + escaped + ')';
+    }
+    QByteArray hex = "<FEFF";
+    for (QChar c : text)
+        hex += QByteArray::number(c.unicode(), 16).rightJustified(4, '0').toUpper();
+    return hex + '>';
+}
+
+QByteArray hex4(quint32 value)
+{
+    return QByteArray::number(value, 16).rightJustified(4, '0').toUpper();
+}
+
+QByteArray unicodeHex(const QString& text)
+{
+    QByteArray hex;
+    for (QChar c : text)
+        hex += hex4(c.unicode());
+    return hex;
+}
+
+} // namespace
+
+QByteArray pdfDate(const QDateTime& dateTime)
+{
+    return "D:" + dateTime.toString(QStringLiteral("yyyyMMddHHmmss")).toLatin1();
+}
+
+struct PdfDocument::Font {
+    QRawFont raw;
+    int resource = 0;
+    int object = 0;
+    std::map<quint32, QString> glyphs; // glyph -> the characters it stands for
+    std::vector<bool> seen;            // by glyph: in glyphs already
+};
+
+PdfDocument::PdfDocument(QIODevice& out, QSizeF pageSize, const QString& title, const QDateTime& documentDate)
+    : out_(out), pageSize_(pageSize), title_(title), documentDate_(documentDate)
+{
+    write("%PDF-1.4\n%\xE2\xE3\xCF\xD3\n");
+    catalog_ = reserve();
+    pageTree_ = reserve();
+    resources_ = reserve();
+}
+
+PdfDocument::~PdfDocument() = default;
+
+int PdfDocument::reserve()
+{
+    offsets_.push_back(-1);
+    return static_cast<int>(offsets_.size());
+}
+
+void PdfDocument::write(const QByteArray& bytes)
+{
+    digest_.addData(bytes);
+    if (out_.write(bytes) != bytes.size())
+        throw WriteError(out_.errorString());
+    position_ += bytes.size();
+}
+
+void PdfDocument::beginObject(int number)
+{
+    offsets_[static_cast<size_t>(number - 1)] = position_;
+    write(QByteArray::number(number) + " 0 obj\n");
+}
+
+void PdfDocument::writeStream(int number, const QByteArray& data, const QByteArray& extraKeys)
+{
+    beginObject(number);
+    write("<< /Length " + QByteArray::number(data.size()) + " /Filter /FlateDecode" + extraKeys + " >>\nstream\n");
+    write(data);
+    write("\nendstream\nendobj\n");
+}
+
+int PdfDocument::fontResource(const QRawFont& raw)
+{
+    // The same font object again (the usual case) is found without asking
+    // the font for its names.
+    for (const auto& [known, resource] : recent_)
+        if (known == raw)
+            return resource;
+    const int resource = faceResource(raw);
+    recent_.emplace_back(raw, resource);
+    return resource;
+}
+
+int PdfDocument::faceResource(const QRawFont& raw)
+{
+    for (const auto& font : fonts_)
+        if (font->raw.familyName() == raw.familyName() && font->raw.styleName() == raw.styleName()
+            && font->raw.weight() == raw.weight() && font->raw.style() == raw.style())
+            return font->resource;
+    auto font = std::make_unique<Font>();
+    font->raw = raw;
+    font->resource = static_cast<int>(fonts_.size()) + 1;
+    font->object = reserve();
+    fonts_.push_back(std::move(font));
+    return fonts_.back()->resource;
+}
+
+void PdfDocument::useGlyph(int font, quint32 glyph, QChar character)
+{
+    Font& entry = *fonts_[static_cast<size_t>(font - 1)];
+    if (glyph < entry.seen.size() && entry.seen[glyph])
+        return;
+    if (glyph >= entry.seen.size())
+        entry.seen.resize(std::max<size_t>(glyph + 1, 1024));
+    entry.seen[glyph] = true;
+    entry.glyphs.emplace(glyph, QString(character));
+}
+
+void PdfDocument::useGlyphs(int font, const QList<quint32>& glyphs, const QString& text)
+{
+    for (qsizetype i = 0; i < glyphs.size(); ++i)
+        useGlyph(font, glyphs[i], i < text.size() ? text[i] : QChar(0xFFFD));
+}
+
+void PdfDocument::addPage(const std::string& content)
+{
+    const int contents = reserve();
+    writeStream(contents, deflate(content.data(), content.size(), kContentCompression));
+    const int page = reserve();
+    beginObject(page);
+    write("<< /Type /Page /Parent " + QByteArray::number(pageTree_) + " 0 R /MediaBox [0 0 "
+          + number(pageSize_.width()) + ' ' + number(pageSize_.height()) + "] /Resources "
+          + QByteArray::number(resources_) + " 0 R /Contents " + QByteArray::number(contents)
+          + " 0 R >>\nendobj\n");
+    pages_.push_back(page);
+}
+
+void PdfDocument::writeFont(Font& font)
+{
+    const TrueTypeFacts facts = trueTypeFacts(font.raw);
+    std::set<quint32> used;
+    for (const auto& entry : font.glyphs)
+        used.insert(entry.first);
+    const QByteArray subset = trueTypeSubset(font.raw, used);
+    // The subset's tag comes from its bytes: the same subset is named the
+    // same way everywhere, different subsets differently.
+    const QByteArray digest = QCryptographicHash::hash(facts.postScriptName + subset, QCryptographicHash::Sha256);
+    QByteArray tag(6, 'A');
+    for (int i = 0; i < 6; ++i)
+        tag[i] = static_cast<char>('A' + static_cast<unsigned char>(digest[i]) % 26);
+    const QByteArray name = '/' + facts.postScriptName;
+
+    const int descendant = reserve(), descriptor = reserve(), file = reserve(), toUnicode = reserve();
+    beginObject(font.object);
+    write("<< /Type /Font /Subtype /Type0 /BaseFont " + name + " /Encoding /Identity-H /DescendantFonts ["
+          + QByteArray::number(descendant) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode)
+          + " 0 R >>\nendobj\n");
+
+    const QByteArray hmtx = font.raw.fontTable("hmtx");
+    const QByteArray hhea = font.raw.fontTable("hhea");
+    const int metrics = hhea.size() >= 36 ? qFromBigEndian<quint16>(hhea.constData() + 34) : 0;
+    QByteArray widths = "[";
+    quint32 previous = 0xffffffff;
+    for (const auto& [glyph, text] : font.glyphs) {
+        widths += glyph == previous + 1 ? QByteArray(" ") : (previous == 0xffffffff ? QByteArray() : QByteArray("] "))
+                                                                + QByteArray::number(glyph) + " [";
+        widths += QByteArray::number(qRound(advanceWidth(hmtx, metrics, glyph) * 1000.0 / facts.unitsPerEm));
+        previous = glyph;
+    }
+    widths += font.glyphs.empty() ? "]" : "]]";
+    beginObject(descendant);
+    write("<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name
+          + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
+          + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /W " + widths + " >>\nendobj\n");
+
+    beginObject(descriptor);
+    write("<< /Type /FontDescriptor /FontName /" + tag + '+' + facts.postScriptName + " /Flags 4 /FontBBox ["
+          + number(facts.bboxLeft) + ' ' + number(facts.bboxBottom) + ' ' + number(facts.bboxRight) + ' '
+          + number(facts.bboxTop) + "] /ItalicAngle " + number(facts.italicAngle) + " /Ascent "
+          + number(facts.ascent) + " /Descent " + number(facts.descent) + " /CapHeight " + number(facts.ascent)
+          + " /StemV 80" + (subset.isEmpty() ? QByteArray() : " /FontFile2 " + QByteArray::number(file) + " 0 R")
+          + " >>\nendobj\n");
+    writeStream(file, deflate(subset, kFontCompression), " /Length1 " + QByteArray::number(subset.size()));
+
+    QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+                      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+                      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+                      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+    std::vector<std::pair<quint32, QString>> entries(font.glyphs.begin(), font.glyphs.end());
+    for (size_t from = 0; from < entries.size(); from += 100) {
+        const size_t to = std::min(entries.size(), from + 100);
+        cmap += QByteArray::number(static_cast<qulonglong>(to - from)) + " beginbfchar\n";
+        for (size_t i = from; i < to; ++i)
+            cmap += '<' + hex4(entries[i].first) + "> <" + unicodeHex(entries[i].second) + ">\n";
+        cmap += "endbfchar\n";
+    }
+    cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+    writeStream(toUnicode, deflate(cmap, kFontCompression));
+}
+
+void PdfDocument::finish()
+{
+    for (auto& font : fonts_)
+        writeFont(*font);
+
+    beginObject(resources_);
+    QByteArray fonts;
+    for (const auto& font : fonts_)
+        fonts += " /F" + QByteArray::number(font->resource) + ' ' + QByteArray::number(font->object) + " 0 R";
+    write("<< /Font <<" + fonts + " >> >>\nendobj\n");
+
+    beginObject(pageTree_);
+    write("<< /Type /Pages /Count " + QByteArray::number(static_cast<qulonglong>(pages_.size())) + " /Kids [");
+    QByteArray kids;
+    for (size_t i = 0; i < pages_.size(); ++i) {
+        kids += QByteArray::number(pages_[i]) + " 0 R" + (i % 16 == 15 ? '\n' : ' ');
+        if (kids.size() > 65536) {
+            write(kids);
+            kids.clear();
+        }
+    }
+    write(kids + "] >>\nendobj\n");
+
+    beginObject(catalog_);
+    write("<< /Type /Catalog /Pages " + QByteArray::number(pageTree_) + " 0 R >>\nendobj\n");
+
+    const int info = reserve();
+    beginObject(info);
+    QByteArray dates;
+    if (documentDate_.isValid())
+        dates = " /CreationDate (" + pdfDate(documentDate_) + ") /ModDate (" + pdfDate(documentDate_) + ')';
+    write("<< /Title " + textString(title_) + " /Producer (ZARIZ)" + dates + " >>\nendobj\n");
+
+    // The identifier: a digest of everything written so far.
+    const QByteArray id = digest_.result().toHex().toUpper();
+    const qint64 xref = position_;
+    QByteArray table = "xref\n0 " + QByteArray::number(static_cast<qulonglong>(offsets_.size() + 1))
+                       + "\n0000000000 65535 f \n";
+    for (qint64 offset : offsets_) {
+        table += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+        if (table.size() > 65536) {
+            write(table);
+            table.clear();
+        }
+    }
+    write(table);
+    write("trailer\n<< /Size " + QByteArray::number(static_cast<qulonglong>(offsets_.size() + 1)) + " /Root "
+          + QByteArray::number(catalog_) + " 0 R /Info " + QByteArray::number(info) + " 0 R /ID [<" + id + "> <"
+          + id + ">] >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
+}
+
+} // namespace reportengine

@@ -1,0 +1,78 @@
+#pragma once
+// A PDF file written as it goes: each page's content is compressed and
+// written as soon as the page is done, so that neither the pages nor their
+// contents pile up in memory; the fonts (subsets of the glyphs used), the
+// page tree and the cross-reference table follow at the end.
+//
+// The same pages give the same bytes: no clock, no random identifier (the
+// document identifier is a digest of the file), fonts tagged from their own
+// bytes.
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QIODevice>
+#include <QRawFont>
+#include <QSizeF>
+#include <QString>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace reportengine {
+
+class PdfDocument {
+public:
+    // pageSize in points. documentDate: the creation date written (none when invalid).
+    PdfDocument(QIODevice& out, QSizeF pageSize, const QString& title, const QDateTime& documentDate);
+    ~PdfDocument();
+    PdfDocument(const PdfDocument&) = delete;
+    PdfDocument& operator=(const PdfDocument&) = delete;
+
+    // The resource number of a font (its "/F<n>"), registering its face on first use.
+    int fontResource(const QRawFont& font);
+    // Records glyphs a page draws with a font, and the characters they stand for.
+    void useGlyphs(int font, const QList<quint32>& glyphs, const QString& text);
+    void useGlyph(int font, quint32 glyph, QChar character);
+
+    // Compresses and writes one page's content stream (page space: points,
+    // origin at the bottom-left corner).
+    void addPage(const std::string& content);
+    int pageCount() const { return static_cast<int>(pages_.size()); }
+
+    // Writes the fonts, the page tree, the document information and the
+    // cross-reference table.
+    void finish();
+
+    // Raised by every member when the device does not take what is written.
+    struct WriteError {
+        QString reason;
+    };
+
+private:
+    struct Font;
+    int faceResource(const QRawFont& font);
+    int reserve();
+    void beginObject(int number);
+    void write(const QByteArray& bytes);
+    void writeStream(int number, const QByteArray& data, const QByteArray& extraKeys = {});
+    void writeFont(Font& font);
+
+    QIODevice& out_;
+    QSizeF pageSize_;
+    QString title_;
+    QDateTime documentDate_;
+    qint64 position_ = 0;
+    QCryptographicHash digest_{QCryptographicHash::Md5};
+    std::vector<qint64> offsets_; // per object number (from 1)
+    std::vector<int> pages_;      // page objects
+    int catalog_ = 0, pageTree_ = 0, resources_ = 0;
+    std::vector<std::unique_ptr<Font>> fonts_;
+    std::vector<std::pair<QRawFont, int>> recent_;
+    QByteArray buffer_;
+};
+
+// A date in the PDF date format ("D:YYYYMMDDHHmmSS"), without a time zone.
+QByteArray pdfDate(const QDateTime& dateTime);
+
+} // namespace reportengine
