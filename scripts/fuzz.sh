@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Work in progress: not yet part of CI; the layout reader target does not
-# compile with clang yet (an incomplete type in the report engine's JSON reader).
 # Builds the libFuzzer targets with clang in build-fuzz and runs each for
 # SECONDS (default 60) on its seed corpus in fuzz/corpus/<target>.
 #   scripts/fuzz.sh [SECONDS]
-# Findings (crash-*, leak-*, timeout-* files) go to build-fuzz/findings and
-# make the script fail. FUZZ_RUNS=N runs each target N inputs instead of for
-# a time; FUZZ_TARGETS="a b" picks targets.
+# The targets are the folders of fuzz/corpus (one per add_antemortem_fuzzer()
+# in fuzz/CMakeLists.txt). Findings (crash-*, leak-*, timeout-*, oom-* files)
+# go to build-fuzz/findings and make the script fail. FUZZ_RUNS=N runs each
+# target N inputs instead of for a time; FUZZ_TARGETS="a b" picks targets.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="$root/build-fuzz"
-targets=(${FUZZ_TARGETS:-fuzz_layout_reader fuzz_lookup_statement fuzz_secret_redaction fuzz_masked_date fuzz_pdf_merge fuzz_soap_reader})
+if [ -n "${FUZZ_TARGETS:-}" ]; then
+  read -r -a targets <<<"$FUZZ_TARGETS"
+else
+  targets=()
+  for dir in "$root"/fuzz/corpus/*/; do targets+=("$(basename "$dir")"); done
+fi
 
 bash "$root/scripts/install-deps.sh"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
@@ -23,6 +27,7 @@ mkdir -p "$findings"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 status=0
 for target in "${targets[@]}"; do
   corpus="$build/corpus/$target"   # the seeds plus what the runs found
@@ -33,6 +38,7 @@ for target in "${targets[@]}"; do
   if ! "$build/fuzz/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
        -artifact_prefix="$findings/$target-" "$corpus" 2>"$build/$target.log"; then
     status=1
+    tail -n 40 "$build/$target.log"
   fi
   grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb)|ERROR|SUMMARY|^Done" "$build/$target.log" || true
 done

@@ -62,6 +62,24 @@ ConnectionState* requireState(const QString& connectionName)
     return state;
 }
 
+// Attaches one schema file and reads its catalogue, so that a file that is
+// no database, or one cut short, fails at connect with its name instead of in
+// the middle of the first statement that reaches it.
+void attachSchema(sqlite3* handle, const QString& folder, const QString& schema)
+{
+    const QString file = schemaFile(folder, schema);
+    try {
+        SqliteStatement attach(handle, "ATTACH DATABASE ?1 AS ?2");
+        attach.bind(1, file.toStdString()).bind(2, schema.toStdString());
+        attach.run();
+        const QByteArray read = "SELECT count(*) FROM \"" + schema.toUtf8() + "\".sqlite_master";
+        SqliteStatement(handle, read.constData()).run();
+    } catch (const EDatabaseError& error) {
+        throw EDatabaseError(QStringLiteral("Host database file %1 cannot be read as a database: %2")
+                                 .arg(QDir::toNativeSeparators(file), error.message()));
+    }
+}
+
 } // namespace
 
 bool HostDatabase::exists(const QString& folder)
@@ -132,11 +150,8 @@ void HostDatabase::open(const QString& folder, const QString& connectionName)
         if (!db.open())
             throw EDatabaseError(db.lastError().text());
         sqlite3* handle = sqliteHandle(db);
-        for (const QString& schema : schemaNames()) {
-            SqliteStatement attach(handle, "ATTACH DATABASE ?1 AS ?2");
-            attach.bind(1, schemaFile(folder, schema).toStdString()).bind(2, schema.toStdString());
-            attach.run();
-        }
+        for (const QString& schema : schemaNames())
+            attachSchema(handle, folder, schema);
         states().insert(connectionName, StoredPrograms::install(handle));
         // The one-row table that statements written for the host's server select from.
         // Sorting and grouping of large reports stay in memory. (Set before

@@ -30,8 +30,6 @@ const ToolButtonInfo kButtons[] = {
     {"B_Tabela", "&Tabela", nullptr, ":/antemortem/glyphs/tabela.png", false},
 };
 
-const ToolButtonInfo kSearchButton = {"B_Pesquisa", "&Pesquisar", nullptr, ":/antemortem/glyphs/localiza.png", true};
-
 struct SearchKind {
     const char* name;
     const char* caption;
@@ -43,12 +41,7 @@ const SearchKind kSearchKinds[] = {
     {"RadioButton3", "Finalizado por", "Considera o final do campo para executar a pesquisa"},
 };
 
-const lookup::MenuEntry kPopupMenu1[] = {
-    {"Pesquisar1", "&Pesquisar", lookup::MenuKey::F3},
-    {"OK1", "OK", lookup::MenuKey::Enter},
-    {"Cancela1", "Cancela", lookup::MenuKey::Esc},
-};
-const lookup::MenuEntry kPopupMenu2 = {"Pesquisar2", "&Localizar", lookup::MenuKey::Enter};
+const lookup::MenuEntry kSearchBarEntry = {"Pesquisar2", "&Localizar", lookup::MenuKey::Enter};
 
 const QString kWordSearchParam = QStringLiteral("WordSearch");
 
@@ -56,57 +49,23 @@ using lookup::guarded;
 
 } // namespace
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : QDialog(parent)
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
+    : LookupWindow(parent, {.objectName = "F_PesquisaGlobal",
+                            .size = {426, 336},
+                            .buttons = kButtons,
+                            .searchBarHeight = 62,
+                            .searchCaption = "&Pesquisar"})
 {
-    setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    resize(426, 336);
-    QFont font = this->font();
-    font.setPointSize(8);
-    setFont(font);
-
-    Query = new TQuery(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->SetDatabaseName(QString::fromLatin1(kDatabaseAlias));
-    DataSource1 = new QueryTableModel(Query, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    buildToolBar();
-    column->addWidget(Panel_ToolBar);
     buildSearchBar();
-    column->addWidget(Panel1);
-    buildGrid();
-    column->addWidget(DBGrid1, 1);
-    buildMenus();
+    addGrid();
+    Pesquisar2 = addSearchBarEntry(kSearchBarEntry, {RadioButton1, RadioButton2, RadioButton3, Word_Search});
+    bindTrigger(Pesquisar2, this, &TF_PesquisaGlobal::Pesquisar2Click);
 }
 
 TF_PesquisaGlobal::~TF_PesquisaGlobal() = default;
 
-void TF_PesquisaGlobal::buildToolBar()
-{
-    Panel_ToolBar = new ToolBarStrip(this, {.toolBarName = "ToolBar2", .buttonSize = {70, 26}, .leadingSeparator = false});
-    Bevel_Panel = Panel_ToolBar->Bevel();
-    ToolBar2 = Panel_ToolBar->ToolBar();
-    SpeedButton** const targets[] = {&B_OK, &B_Cancela, &B_Tabela};
-    for (std::size_t i = 0; i < std::size(kButtons); ++i)
-        *targets[i] = Panel_ToolBar->addButton(kButtons[i]);
-    Panel_ToolBar->retranslate(nullptr);
-
-    bindClick(B_OK, this, &TF_PesquisaGlobal::B_OKClick);
-    bindClick(B_Cancela, this, &TF_PesquisaGlobal::B_CancelaClick);
-}
-
 void TF_PesquisaGlobal::buildSearchBar()
 {
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(62);
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    Panel1->setFrameShadow(QFrame::Raised);
-
     Label1 = new QLabel(QStringLiteral("Modo de Pesquisa:"), Panel1);
     Label1->setObjectName(QStringLiteral("Label1"));
     QRadioButton** const radios[] = {&RadioButton1, &RadioButton2, &RadioButton3};
@@ -118,13 +77,8 @@ void TF_PesquisaGlobal::buildSearchBar()
     }
     RadioButton1->setChecked(true);
 
-    Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    Word_Search->setFixedWidth(311);
-    Word_Search->setMaxLength(LookupStatement::kMaxSearchLength);
-    B_Pesquisa = new SpeedButton(QString::fromLatin1(kSearchButton.name), Panel1, {80, 26});
-    B_Pesquisa->setText(QString::fromUtf8(kSearchButton.caption));
-    B_Pesquisa->setGlyph(QString::fromLatin1(kSearchButton.glyph));
+    addSearchText(311, QStringLiteral("%"));
+    B_Pesquisa = addSearchButton();
     bindClick(B_Pesquisa, this, &TF_PesquisaGlobal::B_PesquisaClick);
 
     auto* rows = new QVBoxLayout(Panel1);
@@ -143,42 +97,6 @@ void TF_PesquisaGlobal::buildSearchBar()
     text->addStretch(1);
     rows->addLayout(kinds);
     rows->addLayout(text);
-}
-
-void TF_PesquisaGlobal::buildGrid()
-{
-    DBGrid1 = lookup::createLookupGrid(this, DataSource1);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { guarded([this, column] { DBGrid1TitleClick(column); }); });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
-            [this] { guarded([this] { DBGrid1DblClick(DBGrid1); }); });
-}
-
-void TF_PesquisaGlobal::buildMenus()
-{
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = lookup::addMenuEntry(PopupMenu1, kPopupMenu1[0]);
-    PopupMenu1->addSeparator();
-    OK1 = lookup::addMenuEntry(PopupMenu1, kPopupMenu1[1]);
-    Cancela1 = lookup::addMenuEntry(PopupMenu1, kPopupMenu1[2]);
-    // The menu's keys work anywhere in the window.
-    addActions({Pesquisar1, OK1, Cancela1});
-    bindTrigger(Pesquisar1, this, &TF_PesquisaGlobal::Pesquisar1Click);
-    bindTrigger(OK1, this, &TF_PesquisaGlobal::OK1Click);
-    bindTrigger(Cancela1, this, &TF_PesquisaGlobal::Cancela1Click);
-
-    // The search bar's menu: its Enter comes before OK1's inside the bar.
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Pesquisar2 = lookup::addMenuEntry(PopupMenu2, kPopupMenu2);
-    Pesquisar2->setShortcutContext(Qt::WidgetShortcut);
-    bindTrigger(Pesquisar2, this, &TF_PesquisaGlobal::Pesquisar2Click);
-    new lookup::EnterTriggers(Pesquisar2, {RadioButton1, RadioButton2, RadioButton3, Word_Search});
-
-    lookup::popupOnRightClick(this, PopupMenu1);
-    lookup::popupOnRightClick(DBGrid1, PopupMenu1);
-    lookup::popupOnRightClick(Panel1, PopupMenu2);
 }
 
 QVariant TF_PesquisaGlobal::Open()
@@ -267,36 +185,10 @@ void TF_PesquisaGlobal::reopenQuery()
     lookup::selectFirstRow(*DBGrid1);
 }
 
-void TF_PesquisaGlobal::closeQuery()
-{
-    QueryTableModel::Reset reset(*DataSource1);
-    Query->Close();
-}
-
 void TF_PesquisaGlobal::B_PesquisaClick(QObject*)
 {
     setWordSearchParameter();
     reopenQuery();
-}
-
-void TF_PesquisaGlobal::B_OKClick(QObject*)
-{
-    done(QDialog::Accepted);
-}
-
-void TF_PesquisaGlobal::B_CancelaClick(QObject*)
-{
-    done(QDialog::Rejected);
-}
-
-void TF_PesquisaGlobal::DBGrid1DblClick(QObject*)
-{
-    B_OKClick(B_OK);
-}
-
-void TF_PesquisaGlobal::DBGrid3D1DblClick(QObject*)
-{
-    B_OKClick(B_OK);
 }
 
 void TF_PesquisaGlobal::DBGrid1TitleClick(int Column)
@@ -307,16 +199,6 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(int Column)
 void TF_PesquisaGlobal::Pesquisar1Click(QObject*)
 {
     B_PesquisaClick(B_Pesquisa);
-}
-
-void TF_PesquisaGlobal::OK1Click(QObject*)
-{
-    B_OKClick(B_OK);
-}
-
-void TF_PesquisaGlobal::Cancela1Click(QObject*)
-{
-    B_CancelaClick(B_Cancela);
 }
 
 void TF_PesquisaGlobal::Pesquisar2Click(QObject*)

@@ -13,28 +13,18 @@
 //
 // Keys: Enter accepts the current row (in the search bar it runs the search
 // and moves to the grid), F3 searches while the bar is shown, Esc cancels.
-#include <QDialog>
 #include <QVariant>
 #include <QVariantList>
 #include <exception>
 
-#include "forms/SpeedButton.h"
+#include "lookup/LookupWindow.h"
 
-class QFrame;
 class QLabel;
-class QLineEdit;
-class QMenu;
 class QRadioButton;
-class QTableView;
-class QueryTableModel;
-class TQuery;
-class ToolBarStrip;
 
-class TF_PesquisaGlobal : public QDialog {
+class TF_PesquisaGlobal : public LookupWindow {
     Q_OBJECT
 public:
-    static constexpr const char* kDatabaseAlias = "Data_Base";
-
     explicit TF_PesquisaGlobal(QWidget* parent = nullptr);
     ~TF_PesquisaGlobal() override;
 
@@ -53,54 +43,28 @@ public:
     // Shows the search bar and drives the statement's :WordSearch parameter.
     bool WordSearch = false;
 
-    ToolBarStrip* Panel_ToolBar = nullptr;
-    QFrame* Bevel_Panel = nullptr;
-    QWidget* ToolBar2 = nullptr;
-    SpeedButton* B_OK = nullptr;
-    SpeedButton* B_Cancela = nullptr;
-    SpeedButton* B_Tabela = nullptr;
-    QFrame* Panel1 = nullptr;
     QLabel* Label1 = nullptr;
     QRadioButton* RadioButton1 = nullptr;
     QRadioButton* RadioButton2 = nullptr;
     QRadioButton* RadioButton3 = nullptr;
-    QLineEdit* Word_Search = nullptr;
     SpeedButton* B_Pesquisa = nullptr;
-    QTableView* DBGrid1 = nullptr;
-    QueryTableModel* DataSource1 = nullptr;
-    TQuery* Query = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Pesquisar1 = nullptr;
-    QAction* OK1 = nullptr;
-    QAction* Cancela1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
     QAction* Pesquisar2 = nullptr;
 
-    void FormShow(QObject* Sender);
+    void FormShow(QObject* Sender) override;
     void B_PesquisaClick(QObject* Sender);
-    void B_OKClick(QObject* Sender);
-    void B_CancelaClick(QObject* Sender);
-    void DBGrid1DblClick(QObject* Sender);
-    void DBGrid1TitleClick(int Column);
-    void Pesquisar1Click(QObject* Sender);
-    void OK1Click(QObject* Sender);
-    void Cancela1Click(QObject* Sender);
+    void DBGrid1TitleClick(int Column) override;
+    void Pesquisar1Click(QObject* Sender) override;
     void Pesquisar2Click(QObject* Sender);
-    void DBGrid3D1DblClick(QObject* Sender);
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void buildToolBar();
     void buildSearchBar();
-    void buildGrid();
-    void buildMenus();
 
     // The :WordSearch pattern for the typed text and the chosen search kind.
     void setWordSearchParameter();
     void reopenQuery();
-    void closeQuery();
 
     bool opening_ = false;
     std::exception_ptr showFailure_;

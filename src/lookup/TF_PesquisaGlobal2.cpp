@@ -26,8 +26,6 @@ const ToolButtonInfo kButtons[] = {
     {"B_Tabela", "&Tabela", nullptr, ":/antemortem/glyphs/tabela.png", false},
 };
 
-const ToolButtonInfo kSearchButton = {"B_Pesquisa", "&Pesquisar", nullptr, ":/antemortem/glyphs/localiza.png", true};
-
 const char* const kOperators[] = {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
 
 struct CaseChoice {
@@ -40,68 +38,35 @@ const CaseChoice kCaseChoices[] = {
     {"RadioIdentico", "&Idêntico"},
 };
 
-const lookup::MenuEntry kPopupMenu1[] = {
-    {"Pesquisar1", "&Pesquisar", lookup::MenuKey::F3},
-    {"OK1", "OK", lookup::MenuKey::Enter},
-    {"Cancela1", "Cancela", lookup::MenuKey::Esc},
-};
-const lookup::MenuEntry kPopupMenu2 = {"Localizar1", "&Localizar", lookup::MenuKey::Enter};
+const lookup::MenuEntry kSearchBarEntry = {"Localizar1", "&Localizar", lookup::MenuKey::Enter};
 
 using lookup::guarded;
 
 } // namespace
 
-TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : QDialog(parent)
+TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent)
+    : LookupWindow(parent, {.objectName = "F_PesquisaGlobal2",
+                            .size = {705, 440},
+                            .buttons = kButtons,
+                            .searchBarHeight = 51,
+                            .searchCaption = "&Pesquisar"})
 {
-    setObjectName(QStringLiteral("F_PesquisaGlobal2"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    resize(705, 440);
-    QFont font = this->font();
-    font.setPointSize(8);
-    setFont(font);
-
-    Query = new TQuery(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->SetDatabaseName(QString::fromLatin1(kDatabaseAlias));
-    DataSource1 = new QueryTableModel(Query, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    buildToolBar();
-    column->addWidget(Panel_ToolBar);
     buildSearchBar();
-    column->addWidget(Panel1);
-    buildGrid();
-    column->addWidget(DBGrid1, 1);
-    buildMenus();
+    addGrid();
+    DBGrid1->installEventFilter(this);
+
+    Localizar1 = addSearchBarEntry(kSearchBarEntry,
+                                   {ComboBox1, ComboBox2, Word_Search, RadioMaiuscula, RadioMinuscula, RadioIdentico});
+    bindTrigger(Localizar1, this, &TF_PesquisaGlobal2::Localizar1Click);
+    // Installed after the bar's Enter handling, so it sees every key first
+    // and leaves Enter to it.
+    Word_Search->installEventFilter(this);
 }
 
 TF_PesquisaGlobal2::~TF_PesquisaGlobal2() = default;
 
-void TF_PesquisaGlobal2::buildToolBar()
-{
-    Panel_ToolBar = new ToolBarStrip(this, {.toolBarName = "ToolBar2", .buttonSize = {70, 26}, .leadingSeparator = false});
-    Bevel_Panel = Panel_ToolBar->Bevel();
-    ToolBar2 = Panel_ToolBar->ToolBar();
-    SpeedButton** const targets[] = {&B_OK, &B_Cancela, &B_Tabela};
-    for (std::size_t i = 0; i < std::size(kButtons); ++i)
-        *targets[i] = Panel_ToolBar->addButton(kButtons[i]);
-    Panel_ToolBar->retranslate(nullptr);
-
-    bindClick(B_OK, this, &TF_PesquisaGlobal2::B_OKClick);
-    bindClick(B_Cancela, this, &TF_PesquisaGlobal2::B_CancelaClick);
-}
-
 void TF_PesquisaGlobal2::buildSearchBar()
 {
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(51);
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    Panel1->setFrameShadow(QFrame::Raised);
-
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setFixedWidth(160);
@@ -110,13 +75,8 @@ void TF_PesquisaGlobal2::buildSearchBar()
     ComboBox2->setFixedWidth(81);
     for (const char* op : kOperators)
         ComboBox2->addItem(QString::fromLatin1(op));
-    Word_Search = new QLineEdit(Panel1);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    Word_Search->setFixedWidth(260);
-    Word_Search->setMaxLength(LookupStatement::kMaxSearchLength);
-    B_Pesquisa = new SpeedButton(QString::fromLatin1(kSearchButton.name), Panel1, {80, 26});
-    B_Pesquisa->setText(QString::fromUtf8(kSearchButton.caption));
-    B_Pesquisa->setGlyph(QString::fromLatin1(kSearchButton.glyph));
+    addSearchText(260);
+    B_Pesquisa = addSearchButton();
     bindClick(B_Pesquisa, this, &TF_PesquisaGlobal2::B_PesquisaClick);
 
     QRadioButton** const radios[] = {&RadioMaiuscula, &RadioMinuscula, &RadioIdentico};
@@ -146,47 +106,6 @@ void TF_PesquisaGlobal2::buildSearchBar()
     rows->addLayout(cases);
 }
 
-void TF_PesquisaGlobal2::buildGrid()
-{
-    DBGrid1 = lookup::createLookupGrid(this, DataSource1);
-    DBGrid1->installEventFilter(this);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { guarded([this, column] { DBGrid1TitleClick(column); }); });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
-            [this] { guarded([this] { DBGrid1DblClick(DBGrid1); }); });
-}
-
-void TF_PesquisaGlobal2::buildMenus()
-{
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = lookup::addMenuEntry(PopupMenu1, kPopupMenu1[0]);
-    PopupMenu1->addSeparator();
-    OK1 = lookup::addMenuEntry(PopupMenu1, kPopupMenu1[1]);
-    Cancela1 = lookup::addMenuEntry(PopupMenu1, kPopupMenu1[2]);
-    // The menu's keys work anywhere in the window.
-    addActions({Pesquisar1, OK1, Cancela1});
-    bindTrigger(Pesquisar1, this, &TF_PesquisaGlobal2::Pesquisar1Click);
-    bindTrigger(OK1, this, &TF_PesquisaGlobal2::OK1Click);
-    bindTrigger(Cancela1, this, &TF_PesquisaGlobal2::Cancela1Click);
-
-    // The search bar's menu: its Enter comes before OK1's inside the bar.
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    Localizar1 = lookup::addMenuEntry(PopupMenu2, kPopupMenu2);
-    Localizar1->setShortcutContext(Qt::WidgetShortcut);
-    bindTrigger(Localizar1, this, &TF_PesquisaGlobal2::Localizar1Click);
-    new lookup::EnterTriggers(Localizar1,
-                              {ComboBox1, ComboBox2, Word_Search, RadioMaiuscula, RadioMinuscula, RadioIdentico});
-    // Installed after the bar's Enter handling, so it sees every key first
-    // and leaves Enter to it.
-    Word_Search->installEventFilter(this);
-
-    lookup::popupOnRightClick(this, PopupMenu1);
-    lookup::popupOnRightClick(DBGrid1, PopupMenu1);
-    lookup::popupOnRightClick(Panel1, PopupMenu2);
-}
-
 LookupStatement::LetterCase TF_PesquisaGlobal2::letterCase() const
 {
     if (RadioMaiuscula->isChecked())
@@ -205,12 +124,6 @@ void TF_PesquisaGlobal2::runStatement(const QStringList& lines)
     }
     DBGrid1->resizeColumnsToContents();
     lookup::selectFirstRow(*DBGrid1);
-}
-
-void TF_PesquisaGlobal2::closeQuery()
-{
-    QueryTableModel::Reset reset(*DataSource1);
-    Query->Close();
 }
 
 QVariant TF_PesquisaGlobal2::Open(const QString& SQL, int ResultField, int DefaultField, int DefaultOperator,
@@ -242,13 +155,6 @@ QString TF_PesquisaGlobal2::Predicado(const QString& operador, const QString& va
     return LookupStatement::Predicado(operador, valor);
 }
 
-void TF_PesquisaGlobal2::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        guarded([this] { FormShow(this); });
-}
-
 void TF_PesquisaGlobal2::FormShow(QObject*)
 {
     if (Word_Search->isVisible() && Word_Search->isEnabled())
@@ -277,26 +183,6 @@ void TF_PesquisaGlobal2::DBGrid1TitleClick(int Column)
     runStatement(lines);
 }
 
-void TF_PesquisaGlobal2::B_OKClick(QObject*)
-{
-    done(QDialog::Accepted);
-}
-
-void TF_PesquisaGlobal2::B_CancelaClick(QObject*)
-{
-    done(QDialog::Rejected);
-}
-
-void TF_PesquisaGlobal2::DBGrid1DblClick(QObject*)
-{
-    B_OKClick(B_OK);
-}
-
-void TF_PesquisaGlobal2::DBGrid3D1DblClick(QObject*)
-{
-    B_OKClick(B_OK);
-}
-
 void TF_PesquisaGlobal2::DBGrid1KeyDown(QObject*, int& Key)
 {
     if (Key == Qt::Key_Return || Key == Qt::Key_Enter)
@@ -317,16 +203,6 @@ void TF_PesquisaGlobal2::Word_SearchChange(QObject*)
 void TF_PesquisaGlobal2::Pesquisar1Click(QObject*)
 {
     B_PesquisaClick(B_Pesquisa);
-}
-
-void TF_PesquisaGlobal2::OK1Click(QObject*)
-{
-    B_OKClick(B_OK);
-}
-
-void TF_PesquisaGlobal2::Cancela1Click(QObject*)
-{
-    B_CancelaClick(B_Cancela);
 }
 
 void TF_PesquisaGlobal2::Localizar1Click(QObject*)

@@ -10,28 +10,18 @@
 //
 // Keys: Enter accepts the current row (in the search bar it runs the search
 // and moves to the grid), F3 searches while the bar is shown, Esc cancels.
-#include <QDialog>
 #include <QVariant>
 
-#include "forms/SpeedButton.h"
 #include "lookup/LookupStatement.h"
 #include "lookup/LookupStyle.h"
+#include "lookup/LookupWindow.h"
 
 class QComboBox;
-class QFrame;
-class QLineEdit;
-class QMenu;
 class QRadioButton;
-class QTableView;
-class QueryTableModel;
-class TQuery;
-class ToolBarStrip;
 
-class TF_PesquisaGlobal2 : public QDialog {
+class TF_PesquisaGlobal2 : public LookupWindow {
     Q_OBJECT
 public:
-    static constexpr const char* kDatabaseAlias = "Data_Base";
-
     explicit TF_PesquisaGlobal2(QWidget* parent = nullptr);
     ~TF_PesquisaGlobal2() override;
 
@@ -42,59 +32,32 @@ public:
     // The comparison part of the search condition for one operator and value.
     QString Predicado(const QString& operador, const QString& valor) const;
 
-    ToolBarStrip* Panel_ToolBar = nullptr;
-    QFrame* Bevel_Panel = nullptr;
-    QWidget* ToolBar2 = nullptr;
-    SpeedButton* B_OK = nullptr;
-    SpeedButton* B_Cancela = nullptr;
-    SpeedButton* B_Tabela = nullptr;
-    QFrame* Panel1 = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox2 = nullptr;
-    QLineEdit* Word_Search = nullptr;
     SpeedButton* B_Pesquisa = nullptr;
     QRadioButton* RadioMaiuscula = nullptr;
     QRadioButton* RadioMinuscula = nullptr;
     QRadioButton* RadioIdentico = nullptr;
-    QTableView* DBGrid1 = nullptr;
-    QueryTableModel* DataSource1 = nullptr;
-    TQuery* Query = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Pesquisar1 = nullptr;
-    QAction* OK1 = nullptr;
-    QAction* Cancela1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
     QAction* Localizar1 = nullptr;
 
-    void FormShow(QObject* Sender);
+    void FormShow(QObject* Sender) override;
     void B_PesquisaClick(QObject* Sender);
-    void B_OKClick(QObject* Sender);
-    void B_CancelaClick(QObject* Sender);
-    void DBGrid1DblClick(QObject* Sender);
     void DBGrid1KeyDown(QObject* Sender, int& Key);
-    void DBGrid1TitleClick(int Column);
-    void Pesquisar1Click(QObject* Sender);
-    void OK1Click(QObject* Sender);
-    void Cancela1Click(QObject* Sender);
+    void DBGrid1TitleClick(int Column) override;
+    void Pesquisar1Click(QObject* Sender) override;
     void Localizar1Click(QObject* Sender);
     void Word_SearchKeyDown(QObject* Sender, int& Key);
     void Word_SearchChange(QObject* Sender);
-    void DBGrid3D1DblClick(QObject* Sender);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildToolBar();
     void buildSearchBar();
-    void buildGrid();
-    void buildMenus();
 
     LookupStatement::LetterCase letterCase() const;
     // Replaces the statement and opens it, the first row current.
     void runStatement(const QStringList& lines);
-    void closeQuery();
 };
 
 // The module-wide instance, made at load and freed by LibExit.

@@ -32,71 +32,31 @@ const ToolButtonInfo kButtons[] = {
 
 const char* const kOperators[] = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
 
-const lookup::MenuEntry kPopupMenu1[] = {
-    {"Pesquisar1", "&Localizar", lookup::MenuKey::F3},
-    {"OK1", "OK", lookup::MenuKey::Enter},
-    {"Cancela1", "Cancela", lookup::MenuKey::Esc},
-};
-
 using lookup::guarded;
 using lookup::isEnter;
 using lookup::WaitCursor;
 
 } // namespace
 
-TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : QDialog(parent)
+TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
+    : LookupWindow(parent, {.objectName = "F_PesquisaGlobal5",
+                            .size = {540, 438},
+                            .buttons = kButtons,
+                            .searchBarHeight = 54,
+                            .searchCaption = "&Localizar"})
 {
-    setObjectName(QStringLiteral("F_PesquisaGlobal5"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    resize(540, 438);
-    QFont font = this->font();
-    font.setPointSize(8);
-    setFont(font);
-
-    Query = new TQuery(this);
-    Query->setObjectName(QStringLiteral("Query"));
-    Query->SetDatabaseName(QString::fromLatin1(kDatabaseAlias));
-    DataSource1 = new QueryTableModel(Query, this);
-    DataSource1->setObjectName(QStringLiteral("DataSource1"));
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    buildToolBar();
-    column->addWidget(Panel_ToolBar);
+    B_Localiza = toolButton("B_Localiza");
+    B_Localiza->setEnabled(false);
+    bindClick(B_Localiza, this, &TF_PesquisaGlobal5::B_LocalizaClick);
     buildSearchBar();
-    column->addWidget(Panel1);
-    buildGrid();
-    column->addWidget(DBGrid1, 1);
-    buildMenus();
+    addGrid();
+    buildSearchBarMenu();
 }
 
 TF_PesquisaGlobal5::~TF_PesquisaGlobal5() = default;
 
-void TF_PesquisaGlobal5::buildToolBar()
-{
-    Panel_ToolBar = new ToolBarStrip(this, {.toolBarName = "ToolBar2", .buttonSize = {70, 26}, .leadingSeparator = false});
-    Bevel_Panel = Panel_ToolBar->Bevel();
-    ToolBar2 = Panel_ToolBar->ToolBar();
-    SpeedButton** const targets[] = {&B_OK, &B_Cancela, &B_Localiza, &B_Tabela};
-    for (std::size_t i = 0; i < std::size(kButtons); ++i)
-        *targets[i] = Panel_ToolBar->addButton(kButtons[i]);
-    Panel_ToolBar->retranslate(nullptr);
-    B_Localiza->setEnabled(false);
-
-    bindClick(B_OK, this, &TF_PesquisaGlobal5::B_OKClick);
-    bindClick(B_Cancela, this, &TF_PesquisaGlobal5::B_CancelaClick);
-    bindClick(B_Localiza, this, &TF_PesquisaGlobal5::B_LocalizaClick);
-}
-
 void TF_PesquisaGlobal5::buildSearchBar()
 {
-    Panel1 = new QFrame(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setFixedHeight(54);
-    Panel1->setFrameShape(QFrame::StyledPanel);
-    Panel1->setFrameShadow(QFrame::Raised);
-
     ComboBox1 = new QComboBox(Panel1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setFixedWidth(145);
@@ -105,10 +65,7 @@ void TF_PesquisaGlobal5::buildSearchBar()
     ComboBox2->setFixedWidth(81);
     for (const char* op : kOperators)
         ComboBox2->addItem(QString::fromLatin1(op));
-    Word_Search = new QLineEdit(Panel1);
-    Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    Word_Search->setFixedWidth(196);
-    Word_Search->setMaxLength(LookupStatement::kMaxSearchLength);
+    addSearchText(196);
     Word_Search->installEventFilter(this);
     connect(Word_Search, &QLineEdit::textChanged, this, [this] { guarded([this] { Word_SearchChange(Word_Search); }); });
 
@@ -139,40 +96,15 @@ void TF_PesquisaGlobal5::buildSearchBar()
     rows->addLayout(cases);
 }
 
-void TF_PesquisaGlobal5::buildGrid()
+void TF_PesquisaGlobal5::buildSearchBarMenu()
 {
-    DBGrid1 = lookup::createLookupGrid(this, DataSource1);
-    connect(DBGrid1->horizontalHeader(), &QHeaderView::sectionClicked, this,
-            [this](int column) { guarded([this, column] { DBGrid1TitleClick(column); }); });
-    connect(DBGrid1, &QAbstractItemView::doubleClicked, this,
-            [this] { guarded([this] { DBGrid1DblClick(DBGrid1); }); });
-}
-
-void TF_PesquisaGlobal5::buildMenus()
-{
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Pesquisar1 = lookup::addMenuEntry(PopupMenu1, kPopupMenu1[0]);
-    PopupMenu1->addSeparator();
-    OK1 = lookup::addMenuEntry(PopupMenu1, kPopupMenu1[1]);
-    Cancela1 = lookup::addMenuEntry(PopupMenu1, kPopupMenu1[2]);
-    // The menu's keys work anywhere in the window.
-    addActions({Pesquisar1, OK1, Cancela1});
-    bindTrigger(Pesquisar1, this, &TF_PesquisaGlobal5::Pesquisar1Click);
-    bindTrigger(OK1, this, &TF_PesquisaGlobal5::OK1Click);
-    bindTrigger(Cancela1, this, &TF_PesquisaGlobal5::Cancela1Click);
-
-    PopupMenu2 = new QMenu(this);
-    PopupMenu2->setObjectName(QStringLiteral("PopupMenu2"));
-    // Its Enter is taken by the search box's key filter, ahead of OK1.
+    // The search box's menu; its Enter is taken by the box's key filter,
+    // ahead of OK1.
     Localizar1 = PopupMenu2->addAction(QStringLiteral("Localizar"));
     Localizar1->setObjectName(QStringLiteral("Localizar1"));
     Localizar1->setShortcut(QKeySequence(Qt::Key_Return));
     Localizar1->setShortcutContext(Qt::WidgetShortcut);
     bindTrigger(Localizar1, this, &TF_PesquisaGlobal5::Localizar1Click);
-
-    lookup::popupOnRightClick(this, PopupMenu1);
-    lookup::popupOnRightClick(DBGrid1, PopupMenu1);
     lookup::popupOnRightClick(Word_Search, PopupMenu2);
 }
 
@@ -198,12 +130,6 @@ void TF_PesquisaGlobal5::runStatement(const QStringList& lines)
         Query->Open();
     }
     QueryAfterOpen(Query);
-}
-
-void TF_PesquisaGlobal5::closeQuery()
-{
-    QueryTableModel::Reset reset(*DataSource1);
-    Query->Close();
 }
 
 void TF_PesquisaGlobal5::selectFirstRow()
@@ -260,13 +186,6 @@ QString TF_PesquisaGlobal5::Predicado(const QString& operador, const QString& va
     return LookupStatement::Predicado(operador, valor);
 }
 
-void TF_PesquisaGlobal5::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        guarded([this] { FormShow(this); });
-}
-
 void TF_PesquisaGlobal5::FormShow(QObject*)
 {
     if (tag_ == 1) {
@@ -282,16 +201,6 @@ void TF_PesquisaGlobal5::QueryAfterOpen(QObject*)
     for (int i = 0; i < Query->FieldCount(); ++i)
         DBGrid1->setColumnHidden(i, Query->Fields(i).FieldName().toUpper() == QLatin1String("ROWID"));
     DBGrid1->resizeColumnsToContents();
-}
-
-void TF_PesquisaGlobal5::B_OKClick(QObject*)
-{
-    done(QDialog::Accepted);
-}
-
-void TF_PesquisaGlobal5::B_CancelaClick(QObject*)
-{
-    done(QDialog::Rejected);
 }
 
 void TF_PesquisaGlobal5::B_LocalizaClick(QObject*)
@@ -324,16 +233,6 @@ void TF_PesquisaGlobal5::DBGrid1TitleClick(int Column)
     selectFirstRow();
 }
 
-void TF_PesquisaGlobal5::DBGrid1DblClick(QObject*)
-{
-    B_OKClick(B_OK);
-}
-
-void TF_PesquisaGlobal5::DBGrid3D1DblClick(QObject*)
-{
-    B_OKClick(B_OK);
-}
-
 void TF_PesquisaGlobal5::Word_SearchChange(QObject*)
 {
     B_Localiza->setEnabled(!Word_Search->text().isEmpty());
@@ -348,16 +247,6 @@ void TF_PesquisaGlobal5::Word_SearchKeyDown(QObject*, int& Key)
 void TF_PesquisaGlobal5::Pesquisar1Click(QObject*)
 {
     B_LocalizaClick(B_Localiza);
-}
-
-void TF_PesquisaGlobal5::OK1Click(QObject*)
-{
-    B_OKClick(B_OK);
-}
-
-void TF_PesquisaGlobal5::Cancela1Click(QObject*)
-{
-    B_CancelaClick(B_Cancela);
 }
 
 void TF_PesquisaGlobal5::Localizar1Click(QObject*)

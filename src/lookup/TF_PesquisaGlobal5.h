@@ -11,29 +11,19 @@
 // Keys, as the menus bind them: Enter accepts the current row (in the search
 // box it runs the search and then moves to the grid, unless several rows
 // matched); F3 runs the search (word search only); Esc cancels.
-#include <QDialog>
 #include <QVariant>
 
 #include "datalayer/Engine.h"
-#include "forms/SpeedButton.h"
 #include "lookup/LookupStatement.h"
 #include "lookup/LookupStyle.h"
+#include "lookup/LookupWindow.h"
 
 class QComboBox;
-class QFrame;
-class QLineEdit;
-class QMenu;
 class QRadioButton;
-class QTableView;
-class QueryTableModel;
-class TQuery;
-class ToolBarStrip;
 
-class TF_PesquisaGlobal5 : public QDialog {
+class TF_PesquisaGlobal5 : public LookupWindow {
     Q_OBJECT
 public:
-    static constexpr const char* kDatabaseAlias = "Data_Base";
-
     explicit TF_PesquisaGlobal5(QWidget* parent = nullptr);
     ~TF_PesquisaGlobal5() override;
 
@@ -48,62 +38,36 @@ public:
 
     int Tag() const { return tag_; }
 
-    ToolBarStrip* Panel_ToolBar = nullptr;
-    QFrame* Bevel_Panel = nullptr;
-    QWidget* ToolBar2 = nullptr;
-    SpeedButton* B_OK = nullptr;
-    SpeedButton* B_Cancela = nullptr;
     SpeedButton* B_Localiza = nullptr;
-    SpeedButton* B_Tabela = nullptr;
-    QFrame* Panel1 = nullptr;
     QComboBox* ComboBox1 = nullptr;
     QComboBox* ComboBox2 = nullptr;
-    QLineEdit* Word_Search = nullptr;
     QRadioButton* RadioMaiuscula = nullptr;
     QRadioButton* RadioMinuscula = nullptr;
     QRadioButton* RadioIdentico = nullptr;
-    QTableView* DBGrid1 = nullptr;
-    QueryTableModel* DataSource1 = nullptr;
-    TQuery* Query = nullptr;
-    QMenu* PopupMenu1 = nullptr;
-    QAction* Pesquisar1 = nullptr;
-    QAction* OK1 = nullptr;
-    QAction* Cancela1 = nullptr;
-    QMenu* PopupMenu2 = nullptr;
     QAction* Localizar1 = nullptr;
 
-    void FormShow(QObject* Sender);
-    void B_OKClick(QObject* Sender);
-    void B_CancelaClick(QObject* Sender);
+    void FormShow(QObject* Sender) override;
     void B_LocalizaClick(QObject* Sender);
-    void DBGrid1DblClick(QObject* Sender);
-    void DBGrid1TitleClick(int Column);
+    void DBGrid1TitleClick(int Column) override;
     void QueryAfterOpen(QObject* DataSet);
     void Word_SearchChange(QObject* Sender);
     void Word_SearchKeyDown(QObject* Sender, int& Key);
-    void Pesquisar1Click(QObject* Sender);
-    void OK1Click(QObject* Sender);
-    void Cancela1Click(QObject* Sender);
+    void Pesquisar1Click(QObject* Sender) override;
     void Localizar1Click(QObject* Sender);
-    void DBGrid3D1DblClick(QObject* Sender);
     void B_SairClick(QObject* Sender);
     void B_SairClick2(QObject* Sender);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void buildToolBar();
     void buildSearchBar();
-    void buildGrid();
-    void buildMenus();
+    void buildSearchBarMenu();
 
     SqlDialect dialect() const;
     LookupStatement::LetterCase letterCase() const;
     // Replaces the statement and opens it; the grid follows.
     void runStatement(const QStringList& lines);
-    void closeQuery();
     void selectFirstRow();
 
     int tag_ = 0;

@@ -7,15 +7,30 @@
 
 namespace platform {
 
+namespace {
+
+// Run by the host's QApplication while it is destroyed, when widgets can
+// still be: the windows the module's application object owns go then.
+void releaseOwnedWidgetsAtApplicationEnd()
+{
+    Application::instance().releaseOwnedWidgets();
+}
+
+} // namespace
+
 Application::Application() = default;
 
 Application::~Application()
 {
-    // Widgets may only be destroyed while an application object exists. When
-    // the library is unloaded after the host's QApplication is gone (at the
-    // process's exit), the windows are left to the operating system.
-    if (!QCoreApplication::instance())
-        static_cast<void>(owner_.release());
+    // Unloaded while the host's QApplication lives: the windows go now, and
+    // the QApplication must not call into the unloaded code later.
+    if (QCoreApplication::instance()) {
+        qRemovePostRoutine(&releaseOwnedWidgetsAtApplicationEnd);
+        return;
+    }
+    // Widgets may only be destroyed while an application object exists; had
+    // the owner been made without one, its windows are left to the system.
+    static_cast<void>(owner_.release());
 }
 
 Application& Application::instance()
@@ -115,6 +130,8 @@ QWidget* Application::ownerWidget()
     if (!owner_) {
         owner_ = std::make_unique<QWidget>();
         owner_->setObjectName(QStringLiteral("Application"));
+        qRemovePostRoutine(&releaseOwnedWidgetsAtApplicationEnd);
+        qAddPostRoutine(&releaseOwnedWidgetsAtApplicationEnd);
     }
     return owner_.get();
 }

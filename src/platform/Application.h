@@ -63,7 +63,9 @@ public:
     void setTerminated(bool value) { terminated_ = value; }
 
     // A hidden top-level widget that owns forms the module creates with the
-    // application as owner (modeless report windows, shared dialogs).
+    // application as owner (modeless report windows, shared dialogs). It and
+    // its windows are destroyed when the host's QApplication is, or when the
+    // module is unloaded before that, whichever comes first.
     QWidget* ownerWidget();
     // Destroys every widget the application owns (used at unload).
     void releaseOwnedWidgets();

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
@@ -19,6 +20,12 @@ int main(int argc, char** argv)
             argv[kept++] = argv[i];
     }
     argc = kept;
+    // The user's data folder (the per-user component registry among others)
+    // is a fresh one per test process, so that what the machine's user has
+    // registered, or another program run meanwhile, never changes a result.
+    QTemporaryDir userData;
+    if (userData.isValid())
+        qputenv("XDG_DATA_HOME", userData.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
