@@ -137,7 +137,9 @@ TEST_F(StandAloneConnectionTest, WrongRolePasswordAbortsTheConnectionWithoutShow
     const QByteArray wrong = "WRONGPASSWORD0000000000000000";
     // On the server a login that is not granted the role cannot take it.
     const QByteArray user = onServer() ? "zariz_outsider" : login();
-    settings = std::make_unique<SettingsFile>(dir.file(QStringLiteral("zariz.ini")),
+    // A file of its own: QSettings caches an ini file by path and may not see a rewrite of the
+    // same size within the same second, which would hand back the right password.
+    settings = std::make_unique<SettingsFile>(dir.file(QStringLiteral("zariz-wrong-role.ini")),
                                               "[Database]\nServerName=" + location().toUtf8() + "\nUserName=" + user
                                                   + "\nRolePassword=" + wrong + "\n");
     dataModule.reset();
