@@ -19,24 +19,19 @@ void require(bool condition, const char* what)
     }
 }
 
-bool finite(double v)
-{
-    return std::isfinite(v);
-}
-
 void checkBand(const reportengine::Band& band)
 {
-    require(finite(band.height), "band height not finite");
+    require(std::isfinite(band.height), "band height not finite");
     for (const reportengine::LayoutItem& item : band.items) {
         const QRectF& r = item.rect;
         const QLineF& l = item.line;
         for (double v : {r.x(), r.y(), r.width(), r.height(), l.x1(), l.y1(), l.x2(), l.y2(), item.lineWidth,
                          item.font.pointSize})
-            require(finite(v), "item length not finite");
+            require(std::isfinite(v), "item length not finite");
         for (double v : item.gridX)
-            require(finite(v), "grid rule not finite");
+            require(std::isfinite(v), "grid rule not finite");
         for (double v : item.gridY)
-            require(finite(v), "grid rule not finite");
+            require(std::isfinite(v), "grid rule not finite");
     }
 }
 
@@ -49,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const reportengine::ReportLayout layout = reportengine::parseLayout(json, QStringLiteral("fuzz.json"));
         const QMarginsF& m = layout.page.margins;
         for (double v : {m.left(), m.top(), m.right(), m.bottom()})
-            require(finite(v), "margin not finite");
+            require(std::isfinite(v), "margin not finite");
         checkBand(layout.pageHeader);
         checkBand(layout.detail);
         checkBand(layout.summary);

@@ -20,8 +20,10 @@ QString redactSecrets(const QString& text, const QStringList& secrets)
     for (const QString& secret : byLength)
         out.replace(secret, hidden);
 
+    // Any letter may follow the keyword ("PASSWORDÉ=..."), not only ASCII ones.
     static const QRegularExpression assignment(QStringLiteral("(PASSWORD\\w*[ \\t]*=[ \\t]*)[^\\r\\n;]+"),
-                                               QRegularExpression::CaseInsensitiveOption);
+                                               QRegularExpression::CaseInsensitiveOption
+                                                   | QRegularExpression::UseUnicodePropertiesOption);
     out.replace(assignment, QStringLiteral("\\1") + hidden);
     return out;
 }

@@ -49,7 +49,10 @@ QString quoteIdentifier(const QString& name)
 
 QString quoteLiteral(const QString& value)
 {
+    // A NUL would end the statement text inside the literal (the database
+    // reads the statement up to it); no stored text can hold one anyway.
     QString inner = value;
+    inner.remove(QChar(0));
     inner.replace(QLatin1Char('\''), QStringLiteral("''"));
     return QLatin1Char('\'') + inner + QLatin1Char('\'');
 }

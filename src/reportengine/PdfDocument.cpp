@@ -113,7 +113,7 @@ void PdfDocument::write(const QByteArray& bytes)
 {
     digest_.addData(bytes);
     if (out_.write(bytes) != bytes.size())
-        throw WriteError(out_.errorString());
+        throw WriteError{out_.errorString()};
     position_ += bytes.size();
 }
 

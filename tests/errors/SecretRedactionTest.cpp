@@ -19,6 +19,7 @@ TEST(SecretRedactionTest, HidesPasswordAssignmentsAndKnownValues)
          "USER NAME=zariz\nPASSWORD=********\nLANGUAGE=1"},
         {"any case, a name that contains it, up to ';'", "Server=x;RolePassword = p@ss;Role=ZARIZ_USER", {},
          "Server=x;RolePassword = ********;Role=ZARIZ_USER"},
+        {"a name going on with a letter beyond ASCII", "PASSWORDÉ=segredo\nfim", {}, "PASSWORDÉ=********\nfim"},
         {"CR LF ends the value", "password=segredo\r\nfim", {}, "password=********\r\nfim"},
         {"an empty value stays empty", "PASSWORD=\nfim", {}, "PASSWORD=\nfim"},
         {"a known value anywhere", "IDENTIFIED BY \"Papel#1\" failed", {"Papel#1"}, "IDENTIFIED BY \"********\" failed"},

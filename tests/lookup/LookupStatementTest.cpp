@@ -42,6 +42,10 @@ TEST(LookupStatement, ConditionFollowsTheLetterCaseAndTheDialect)
               QStringLiteral("WHERE \"Nome\" GLOB '*a*b?c[*]d[?]e[[]f''g*' "));
     EXPECT_EQ(searchCondition(SqlDialect::SQLite, LetterCase::Upper, QStringLiteral("Nome"), "<", QStringLiteral("m")),
               QStringLiteral("WHERE Upper(\"Nome\") < 'M' "));
+    // A NUL in the typed text would cut the statement off inside the literal.
+    EXPECT_EQ(searchCondition(SqlDialect::SQLite, LetterCase::AsTyped, QStringLiteral("Nome"), "<",
+                              QStringLiteral("AL") + QChar(0) + QStringLiteral("FA'")),
+              QStringLiteral("WHERE \"Nome\" < 'ALFA''' "));
 }
 
 TEST(LookupStatement, SearchAndSortKeepOneLineEach)
