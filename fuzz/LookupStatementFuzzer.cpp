@@ -131,8 +131,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString typed = text(in, 60);
     std::vector<QVariant> stored;
     const int rows = in.ConsumeIntegralInRange(0, 6);
+    // Stored texts without NUL as well: SQLite's text matching stops at one, so
+    // a NUL inside a stored value is not something a search could be asked to find.
     for (int i = 0; i < rows; ++i)
-        stored.push_back(in.ConsumeBool() ? QVariant(text(in, 30)) : QVariant(QMetaType(QMetaType::QString)));
+        stored.push_back(in.ConsumeBool() ? QVariant(text(in, 30).remove(QChar(0)))
+                                          : QVariant(QMetaType(QMetaType::QString)));
 
     QSqlDatabase& db = database();
     QSqlQuery setup(db);
