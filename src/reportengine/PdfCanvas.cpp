@@ -16,34 +16,6 @@ constexpr int kFlatCap = 0;
 
 } // namespace
 
-int PdfCanvas::Device::metric(PaintDeviceMetric metric) const
-{
-    switch (metric) {
-    case PdmDpiX:
-    case PdmDpiY:
-    case PdmPhysicalDpiX:
-    case PdmPhysicalDpiY:
-        return dpi_;
-    case PdmWidth:
-        return 210 * dpi_ * 10 / 254;
-    case PdmHeight:
-        return 297 * dpi_ * 10 / 254;
-    case PdmWidthMM:
-        return 210;
-    case PdmHeightMM:
-        return 297;
-    case PdmNumColors:
-        return 0x7fffffff;
-    case PdmDepth:
-        return 32;
-    case PdmDevicePixelRatio:
-        return 1;
-    case PdmDevicePixelRatioScaled:
-        return static_cast<int>(devicePixelRatioFScale());
-    }
-    return 0;
-}
-
 PdfCanvas::PdfCanvas(PdfDocument& document, double pageHeight, int dpi)
     : document_(document), dpi_(dpi), device_(dpi)
 {

@@ -40,26 +40,13 @@ public:
     void drawText(QPointF origin, const QString& text, const QFont& font) override;
 
 private:
-    // A device answering metric questions at the canvas's resolution.
-    class Device final : public QPaintDevice {
-    public:
-        explicit Device(int dpi) : dpi_(dpi) {}
-        QPaintEngine* paintEngine() const override { return nullptr; }
-
-    protected:
-        int metric(PaintDeviceMetric metric) const override;
-
-    private:
-        int dpi_;
-    };
-
     void put(double value);
     void put(QPointF point);
     void useStrokeStyle(double width, int cap);
 
     PdfDocument& document_;
     int dpi_;
-    Device device_;
+    ReferenceDevice device_; // answers metric questions at the canvas's resolution
     std::string content_;
     struct State {
         double lineWidth = -1.0; // as last written (-1: PDF's default)

@@ -30,9 +30,9 @@ int ReferenceDevice::metric(PaintDeviceMetric metric) const
 {
     switch (metric) {
     case PdmWidth:
-        return 210 * kReferenceDpi * 10 / 254;
+        return 210 * dpi_ * 10 / 254;
     case PdmHeight:
-        return 297 * kReferenceDpi * 10 / 254;
+        return 297 * dpi_ * 10 / 254;
     case PdmWidthMM:
         return 210;
     case PdmHeightMM:
@@ -45,7 +45,7 @@ int ReferenceDevice::metric(PaintDeviceMetric metric) const
     case PdmDpiY:
     case PdmPhysicalDpiX:
     case PdmPhysicalDpiY:
-        return kReferenceDpi;
+        return dpi_;
     case PdmDevicePixelRatio:
         return 1;
     case PdmDevicePixelRatioScaled:

@@ -17,14 +17,19 @@
 
 namespace reportengine {
 
-// A paint device that only answers metric questions, at kReferenceDpi.
+// An A4 paint device that only answers metric questions, at kReferenceDpi
+// unless given another resolution.
 class ReferenceDevice final : public QPaintDevice {
 public:
     static constexpr int kReferenceDpi = 1200;
+    explicit ReferenceDevice(int dpi = kReferenceDpi) : dpi_(dpi) {}
     QPaintEngine* paintEngine() const override { return nullptr; }
 
 protected:
     int metric(PaintDeviceMetric metric) const override;
+
+private:
+    int dpi_;
 };
 
 // One line of a text as laid out: its characters and its width.

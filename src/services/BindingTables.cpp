@@ -1,5 +1,7 @@
 #include "BindingTables.h"
 
+#include <limits>
+
 namespace services {
 
 BuiltinType builtinTypeNamed(QStringView name)
@@ -40,6 +42,16 @@ QString xmlSchemaTypeName(BuiltinType type)
     case BuiltinType::None: break;
     }
     return QStringLiteral("anyType");
+}
+
+IntegerRange integerRange(BuiltinType type)
+{
+    switch (type) {
+    case BuiltinType::Int64: return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    case BuiltinType::SmallInt: return {std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()};
+    case BuiltinType::Byte: return {0, 255};
+    default: return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    }
 }
 
 const BindingParam* BindingOperation::param(QStringView wanted) const

@@ -46,6 +46,12 @@ BuiltinType builtinTypeNamed(QStringView name);
 // The XML Schema type a builtin is written as ("string", "int", "dateTime", ...;
 // "anyType" for a variant and an XML document).
 QString xmlSchemaTypeName(BuiltinType type);
+// The values an integer builtin holds (Integer's 32-bit range for any other).
+struct IntegerRange {
+    qint64 low;
+    qint64 high;
+};
+IntegerRange integerRange(BuiltinType type);
 
 struct BindingType;
 

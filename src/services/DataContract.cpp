@@ -303,23 +303,7 @@ void DataContract::setText(QStringView property, const QString& value)
 void DataContract::setInteger(QStringView property, qint64 value)
 {
     const int i = expect(property, Shape::Integer);
-    qint64 low = std::numeric_limits<qint32>::min();
-    qint64 high = std::numeric_limits<qint32>::max();
-    switch (propertyAt(i).builtin) {
-    case BuiltinType::Int64:
-        low = std::numeric_limits<qint64>::min();
-        high = std::numeric_limits<qint64>::max();
-        break;
-    case BuiltinType::SmallInt:
-        low = std::numeric_limits<qint16>::min();
-        high = std::numeric_limits<qint16>::max();
-        break;
-    case BuiltinType::Byte:
-        low = 0;
-        high = 255;
-        break;
-    default: break;
-    }
+    const auto [low, high] = integerRange(propertyAt(i).builtin);
     if (value < low || value > high)
         fail(QStringLiteral("%1 is out of range for %2.%3 (%4)")
                  .arg(value).arg(type_->name, property, propertyAt(i).typeName));

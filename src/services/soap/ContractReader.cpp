@@ -183,23 +183,7 @@ qint64 ContractReader::parseInteger(const QString& text, BuiltinType builtin)
 {
     bool ok = false;
     const qint64 value = QStringView(text).trimmed().toLongLong(&ok);
-    qint64 low = std::numeric_limits<qint32>::min();
-    qint64 high = std::numeric_limits<qint32>::max();
-    switch (builtin) {
-    case BuiltinType::Int64:
-        low = std::numeric_limits<qint64>::min();
-        high = std::numeric_limits<qint64>::max();
-        break;
-    case BuiltinType::SmallInt:
-        low = std::numeric_limits<qint16>::min();
-        high = std::numeric_limits<qint16>::max();
-        break;
-    case BuiltinType::Byte:
-        low = 0;
-        high = 255;
-        break;
-    default: break;
-    }
+    const auto [low, high] = integerRange(builtin);
     if (!ok)
         fail(QStringLiteral("'%1' is not an integer").arg(text.left(40)));
     if (value < low || value > high)
