@@ -482,6 +482,24 @@ void TQuery::run(bool expectRows)
     fields_.clear();
     for (int c = 0; c < columns; ++c)
         fields_.push_back(std::make_unique<TField>(this, c, record.fieldName(c)));
+    if (uniDirectional_) {
+        typePending_.assign(static_cast<size_t>(columns), false);
+        for (int c = 0; c < columns; ++c) {
+            const TFieldType type = declared[static_cast<size_t>(c)];
+            fields_[static_cast<size_t>(c)]->type_ = type == TFieldType::Unknown ? TFieldType::String : type;
+            typePending_[static_cast<size_t>(c)] = type == TFieldType::Unknown;
+        }
+        currentRow_.assign(static_cast<size_t>(columns), QVariant());
+        cursor_ = std::make_unique<QSqlQuery>(std::move(query));
+        oneWay_ = true;
+        active_ = true;
+        openOn_ = &db;
+        db.attachDataSet(this);
+        current_ = 0;
+        bof_ = true;
+        eof_ = !fetchOne();
+        return;
+    }
     rows_.reset(columns);
     fetchRows(query);
     if (query.lastError().isValid())
@@ -535,6 +553,50 @@ void TQuery::fetchRows(QSqlQuery& query)
         }
         above = row;
     }
+}
+
+bool TQuery::fetchOne()
+{
+    if (!cursor_)
+        return false;
+    if (!cursor_->next()) {
+        const QSqlError error = cursor_->lastError();
+        cursor_.reset(); // the statement's end frees the connection for others
+        if (error.isValid())
+            throw EDatabaseError(errorText(error));
+        return false;
+    }
+    const int columns = static_cast<int>(currentRow_.size());
+    for (int c = 0; c < columns; ++c) {
+        QVariant v = cursor_->value(c);
+        TField& field = *fields_[static_cast<size_t>(c)];
+        if (typePending_[static_cast<size_t>(c)] && !v.isNull()) {
+            const int t = v.typeId();
+            field.type_ = t == QMetaType::Double ? TFieldType::Float
+                : t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::ULongLong ? TFieldType::Integer
+                                                                                                : TFieldType::String;
+            typePending_[static_cast<size_t>(c)] = false;
+        }
+        if (field.type_ == TFieldType::DateTime && !v.isNull() && v.typeId() != QMetaType::QDateTime) {
+            if (v.typeId() == QMetaType::QDate) {
+                v = QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+            } else {
+                TDateTime parsedValue;
+                if (TDateTime::parseIso(v.toString(), &parsedValue))
+                    v = parsedValue.toDateTime();
+            }
+        }
+        currentRow_[static_cast<size_t>(c)] = std::move(v);
+    }
+    ++readRows_;
+    return true;
+}
+
+void TQuery::refuseOneWay(const char* operation) const
+{
+    if (oneWay_)
+        throw EDatabaseError(QStringLiteral("%1: operation not allowed on a unidirectional dataset.")
+                                 .arg(QLatin1String(operation)));
 }
 
 void TQuery::typeFields(const std::vector<TFieldType>& declared)
@@ -600,6 +662,11 @@ void TQuery::Close()
         openOn_->detachDataSet(this);
     openOn_ = nullptr;
     active_ = false;
+    cursor_.reset();
+    oneWay_ = false;
+    currentRow_.clear();
+    typePending_.clear();
+    readRows_ = 0;
     rows_.reset(0);
     fields_.clear();
     current_ = 0;
@@ -608,6 +675,12 @@ void TQuery::Close()
 
 void TQuery::First()
 {
+    if (oneWay_) {
+        if (readRows_ > 1)
+            refuseOneWay("First");
+        bof_ = true;
+        return;
+    }
     current_ = 0;
     bof_ = true;
     eof_ = rows_.empty();
@@ -617,6 +690,15 @@ void TQuery::Next()
 {
     if (eof_)
         return;
+    if (oneWay_) {
+        if (fetchOne()) {
+            ++current_;
+            bof_ = false;
+        } else {
+            eof_ = true;
+        }
+        return;
+    }
     if (current_ + 1 >= RecordCount()) {
         eof_ = true;
         return;
@@ -627,6 +709,7 @@ void TQuery::Next()
 
 void TQuery::Prior()
 {
+    refuseOneWay("Prior");
     eof_ = false;
     if (current_ == 0) {
         bof_ = true;
@@ -637,6 +720,7 @@ void TQuery::Prior()
 
 void TQuery::Last()
 {
+    refuseOneWay("Last");
     current_ = rows_.empty() ? 0 : RecordCount() - 1;
     eof_ = true;
     bof_ = rows_.empty();
@@ -644,6 +728,7 @@ void TQuery::Last()
 
 void TQuery::MoveTo(int index)
 {
+    refuseOneWay("MoveTo");
     if (rows_.empty()) return;
     current_ = std::clamp(index, 0, RecordCount() - 1);
     bof_ = current_ == 0;
@@ -677,5 +762,10 @@ TField& TQuery::FieldByName(const QString& name)
 
 const QVariant& TQuery::valueAt(int row, int field) const
 {
+    if (oneWay_) {
+        if (row != current_ || field < 0 || field >= static_cast<int>(currentRow_.size()))
+            throw std::out_of_range("TQuery: a unidirectional dataset holds its current row only");
+        return currentRow_[static_cast<size_t>(field)];
+    }
     return rows_.at(row, field);
 }

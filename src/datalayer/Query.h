@@ -1,6 +1,7 @@
 #pragma once
 // The query component: SQL as lines, typed named parameters, a result read
-// into memory and walked with First / Next / Eof, fields by name and index.
+// into memory and walked with First / Next / Eof, fields by name and index;
+// or, one way only, read from the database row by row as it is walked.
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -94,6 +95,17 @@ public:
     // statement with SetSQL forgets the declarations.
     void DeclareFieldType(const QString& fieldName, TFieldType type);
 
+    // One way only: Open reads the first row and each Next the next one from
+    // the database, holding only the current row, so that a long result
+    // never sits in memory whole. First is allowed until the first Next;
+    // Prior, Last and MoveTo raise; RecordCount counts the rows read so far.
+    // A column the statement leaves untyped takes the type of its first value
+    // that is not Null. On a server the connection runs no other statement
+    // until the last row is read or the query is closed (the server sends
+    // the rows as they come). Takes effect at the next Open.
+    void SetUniDirectional(bool value) { uniDirectional_ = value; }
+    bool UniDirectional() const { return uniDirectional_; }
+
     int ParamCount() const { return static_cast<int>(params_.size()); }
     TParam& Params(int index);
     TParam& ParamByName(const QString& name); // raises when the text has no such marker
@@ -110,8 +122,8 @@ public:
     void Last();
     bool Eof() const;
     bool Bof() const;
-    bool IsEmpty() const { return rows_.empty(); }
-    int RecordCount() const { return rows_.rows(); }
+    bool IsEmpty() const { return oneWay_ ? readRows_ == 0 : rows_.empty(); }
+    int RecordCount() const { return oneWay_ ? readRows_ : rows_.rows(); }
     int RecNo() const { return current_ + 1; } // 1-based, as a data set counts
     void MoveTo(int index);                     // 0-based
 
@@ -128,6 +140,8 @@ private:
     TDatabase& resolveDatabase();
     void run(bool expectRows);
     void fetchRows(QSqlQuery& query);
+    bool fetchOne();
+    void refuseOneWay(const char* operation) const;
     std::vector<TFieldType> declaredTypes(const QSqlQuery& query) const;
     void typeFields(const std::vector<TFieldType>& declared);
     void rebuildParams();
@@ -138,6 +152,14 @@ private:
     std::vector<std::pair<QString, TFieldType>> statementTypes_;
     std::vector<std::unique_ptr<TField>> fields_;
     ResultRows rows_;
+    // One way only: the open statement (until its last row is read), the
+    // current row and how many were read.
+    bool uniDirectional_ = false;
+    bool oneWay_ = false;
+    std::unique_ptr<QSqlQuery> cursor_;
+    std::vector<QVariant> currentRow_;
+    std::vector<bool> typePending_;
+    int readRows_ = 0;
     int current_ = 0;
     bool eof_ = true;
     bool bof_ = true;

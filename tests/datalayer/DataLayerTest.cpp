@@ -227,6 +227,55 @@ TEST_F(DataLayerTest, WalksRowsAndExecutesStatements)
     EXPECT_TRUE(q.Fields(0).IsNull());
 }
 
+TEST_F(DataLayerTest, WalksOneWayReadingRowByRowAndRefusesToGoBack)
+{
+    database->SetHandle(handle);
+    exec(QStringLiteral("insert into zariz_fis.inconsistencia_contabilizacao values (1, '2026-12-14', '1', 'E', 'D', 'x')"));
+    exec(QStringLiteral("insert into zariz_fis.inconsistencia_contabilizacao values (1, '2026-12-15', '2', 'E', 'D', 'y')"));
+    exec(QStringLiteral("insert into zariz_fis.inconsistencia_contabilizacao values (1, '2026-12-16', '3', 'E', 'D', 'z')"));
+
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    q.SetUniDirectional(true);
+    q.SetSQL(QStringLiteral("select DATA, CHAVE, CASE WHEN CHAVE = '1' THEN NULL ELSE 2 END AS N "
+                            "from zariz_fis.inconsistencia_contabilizacao order by DATA"));
+    q.Open();
+    ASSERT_FALSE(q.IsEmpty());
+    QStringList seen;
+    for (q.First(); !q.Eof(); q.Next()) {
+        seen << q.Fields(0).AsString() + QLatin1Char('|') + q.Fields(1).AsString() + QLatin1Char('|')
+                    + q.Fields(2).AsString();
+        EXPECT_EQ(q.RecordCount(), seen.size()); // the rows read so far
+    }
+    EXPECT_EQ(seen, (QStringList{"14/12/2026|1|", "15/12/2026|2|2", "16/12/2026|3|2"}));
+    EXPECT_EQ(q.Fields(0).DataType(), TFieldType::DateTime);
+    EXPECT_EQ(q.Fields(2).DataType(), TFieldType::Integer); // from its first value that is not Null
+    // The last row stays readable at the end; going back is refused.
+    EXPECT_EQ(q.Fields(1).AsString(), QStringLiteral("3"));
+    EXPECT_THROW(q.Prior(), EDatabaseError);
+    EXPECT_THROW(q.First(), EDatabaseError);
+    EXPECT_THROW(q.MoveTo(0), EDatabaseError);
+
+    // On SQLite another statement runs on the connection while one is half
+    // read (a server sends the rows as they come: the connection waits).
+    q.Open();
+    if (!onServer()) {
+        TQuery other;
+        other.SetDatabaseName(QStringLiteral("Data_Base"));
+        other.SetSQL(QStringLiteral("select count(*) from zariz_fis.inconsistencia_contabilizacao"));
+        other.Open();
+        EXPECT_EQ(other.Fields(0).AsInteger(), 3);
+    }
+    q.Next();
+    EXPECT_EQ(q.Fields(1).AsString(), QStringLiteral("2"));
+
+    q.SetSQL(QStringLiteral("select CHAVE from zariz_fis.inconsistencia_contabilizacao where 1 = 0"));
+    q.Open();
+    EXPECT_TRUE(q.IsEmpty());
+    EXPECT_TRUE(q.Eof());
+    EXPECT_TRUE(q.Fields(0).IsNull());
+}
+
 TEST_F(DataLayerTest, ConnectsByItselfThroughTheDriverAndRunsTheConnectEvent)
 {
     hostdb::HostDatabase::registerDriver();
