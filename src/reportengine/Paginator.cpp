@@ -13,67 +13,85 @@ Paginator::Paginator(const BoundLayout& layout) : layout_(layout) {}
 
 std::vector<PagePlan> Paginator::paginate()
 {
-    const ReportLayout& layout = layout_.layout();
-    rows_ = layout_.data().rowCount();
-    bodyBottom_ = layout.page.printableSize().height() - layout_.pageFooter.designHeight();
-    computeGroupBreaks();
-    detailHeight_.resize(static_cast<size_t>(rows_));
-    for (int row = 0; row < rows_; ++row)
-        detailHeight_[static_cast<size_t>(row)] = layout_.bandHeight(layout_.detail, row);
+    std::vector<PagePlan> pages;
+    paginate([&pages](PagePlan&& page, int) { pages.push_back(std::move(page)); });
+    return pages;
+}
 
-    pages_.clear();
-    startPage(rows_ > 0 ? 0 : -1);
+void Paginator::paginate(const PageDone& pageDone)
+{
+    const ReportLayout& layout = layout_.layout();
+    pageDone_ = &pageDone;
+    bodyBottom_ = layout.page.printableSize().height() - layout_.pageFooter.designHeight();
+    breakLevel_.clear();
+    detailHeight_.clear();
+    page_ = {};
+    placing_ = 0;
+
+    startPage(hasRow(0) ? 0 : -1);
     const size_t levels = layout_.groups.size();
-    for (int row = 0; row < rows_; ++row) {
-        for (size_t level = breakLevel_[static_cast<size_t>(row)]; level < levels; ++level)
+    int row = 0;
+    for (; hasRow(row); ++row) {
+        placing_ = row;
+        for (size_t level = breakLevel(row); level < levels; ++level)
             placeGroupHeader(level, row);
         place(layout_.detail, row);
         for (size_t level = levels; level-- > 0;)
             if (groupEnds(level, row))
                 place(layout_.groups[level].footer, row);
     }
-    place(layout_.summary, rows_ - 1);
+    placing_ = std::max(row - 1, 0);
+    place(layout_.summary, row - 1);
     finishPage();
-    return std::move(pages_);
+    pageDone_ = nullptr;
 }
 
-void Paginator::computeGroupBreaks()
+size_t Paginator::breakLevel(int row)
 {
+    // Worked out row after row, each row against the one before it.
     const size_t levels = layout_.groups.size();
-    breakLevel_.assign(static_cast<size_t>(rows_), levels);
-    if (rows_ == 0)
-        return;
-    breakLevel_[0] = 0;
     const ReportDataSource& data = layout_.data();
-    for (int row = 1; row < rows_; ++row)
-        for (size_t level = 0; level < levels; ++level) {
-            const int field = layout_.groups[level].field;
-            if (data.value(row, field) != data.value(row - 1, field)) {
-                breakLevel_[static_cast<size_t>(row)] = level;
+    while (breakLevel_.size() <= static_cast<size_t>(row)) {
+        const int next = static_cast<int>(breakLevel_.size());
+        size_t level = next == 0 ? 0 : levels;
+        for (size_t g = 0; next > 0 && g < levels; ++g) {
+            const int field = layout_.groups[g].field;
+            if (data.value(next, field) != data.value(next - 1, field)) {
+                level = g;
                 break;
             }
         }
+        breakLevel_.push_back(level);
+    }
+    return breakLevel_[static_cast<size_t>(row)];
 }
 
-bool Paginator::groupEnds(size_t level, int row) const
+double Paginator::detailHeight(int row)
 {
-    return row + 1 >= rows_ || groupStarts(level, row + 1);
+    while (detailHeight_.size() <= static_cast<size_t>(row))
+        detailHeight_.push_back(layout_.bandHeight(layout_.detail, static_cast<int>(detailHeight_.size())));
+    return detailHeight_[static_cast<size_t>(row)];
 }
 
-double Paginator::keptTogetherHeight(size_t level, int firstRow, double limit) const
+bool Paginator::groupEnds(size_t level, int row)
+{
+    return !hasRow(row + 1) || groupStarts(level, row + 1);
+}
+
+double Paginator::keptTogetherHeight(size_t level, int firstRow, double limit)
 {
     // The whole group: its header, and for each of its rows the inner group
     // headers, the detail and the inner group footers; then its footer. Stops
     // counting once the limit is passed, as only "does it fit" matters.
     const size_t levels = layout_.groups.size();
     double total = 0.0;
-    for (int row = firstRow; row < rows_ && total <= limit; ++row) {
+    for (int row = firstRow; hasRow(row) && total <= limit; ++row) {
         if (row > firstRow && groupStarts(level, row))
             break;
         for (size_t inner = level; inner < levels; ++inner)
             if (groupStarts(inner, row))
                 total += layout_.bandHeight(layout_.groups[inner].header, row);
-        total += detailHeight_[static_cast<size_t>(row)];
+        total += detailHeight(row);
         for (size_t inner = levels; inner-- > level;)
             if (groupEnds(inner, row))
                 total += layout_.bandHeight(layout_.groups[inner].footer, row);
@@ -93,7 +111,7 @@ void Paginator::placeGroupHeader(size_t level, int row)
         }
         // A header never stays alone at the foot of a page.
         if (!moveOn && header > 0)
-            moveOn = header + detailHeight_[static_cast<size_t>(row)] > room() + kTolerance;
+            moveOn = header + detailHeight(row) > room() + kTolerance;
         if (moveOn) {
             finishPage();
             startPage(row);
@@ -104,13 +122,13 @@ void Paginator::placeGroupHeader(size_t level, int row)
 
 void Paginator::startPage(int row)
 {
-    pages_.emplace_back();
+    page_ = {};
     y_ = 0.0;
     fresh_ = true;
     lastRow_ = row;
     if (layout_.pageHeader.present()) {
         const double height = layout_.bandHeight(layout_.pageHeader, row);
-        pages_.back().bands.push_back({&layout_.pageHeader, row, 0.0, height, 0.0, height});
+        page_.bands.push_back({&layout_.pageHeader, row, 0.0, height, 0.0, height});
         y_ = height;
     }
 }
@@ -119,8 +137,10 @@ void Paginator::finishPage()
 {
     if (layout_.pageFooter.present()) {
         const double height = layout_.pageFooter.designHeight();
-        pages_.back().bands.push_back({&layout_.pageFooter, lastRow_, bodyBottom_, height, 0.0, height});
+        page_.bands.push_back({&layout_.pageFooter, lastRow_, bodyBottom_, height, 0.0, height});
     }
+    (*pageDone_)(std::move(page_), placing_);
+    page_ = {};
 }
 
 void Paginator::place(const BoundBand& band, int row)
@@ -128,7 +148,7 @@ void Paginator::place(const BoundBand& band, int row)
     if (!band.present())
         return;
     const double height = (&band == &layout_.detail && row >= 0)
-        ? detailHeight_[static_cast<size_t>(row)]
+        ? detailHeight(row)
         : layout_.bandHeight(band, row);
     if (height <= 0.0)
         return;
@@ -140,13 +160,13 @@ void Paginator::place(const BoundBand& band, int row)
     // Taller than a whole page: print it in pieces, cut between text lines.
     while (height - offset > room() + kTolerance && room() > kTolerance) {
         const double piece = splitPoint(band, row, offset, room());
-        pages_.back().bands.push_back({&band, row, y_, height, offset, piece});
+        page_.bands.push_back({&band, row, y_, height, offset, piece});
         offset += piece;
         lastRow_ = row;
         finishPage();
         startPage(row);
     }
-    pages_.back().bands.push_back({&band, row, y_, height, offset, height - offset});
+    page_.bands.push_back({&band, row, y_, height, offset, height - offset});
     y_ += height - offset;
     fresh_ = false;
     lastRow_ = row;

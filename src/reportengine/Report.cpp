@@ -124,7 +124,7 @@ void Report::paintAll(QPainter& painter, const std::function<bool()>& newPage)
 
 QDateTime Report::documentDate() const
 {
-    if (layout_.documentDateField.isEmpty() || data_.rowCount() == 0)
+    if (layout_.documentDateField.isEmpty() || !data_.hasRow(0))
         return {};
     const QVariant value = data_.value(0, layout_.documentDateField);
     if (value.typeId() == QMetaType::QDate)
@@ -132,9 +132,19 @@ QDateTime Report::documentDate() const
     return value.typeId() == QMetaType::QDateTime ? value.toDateTime() : QDateTime();
 }
 
+bool Report::printsPageCount() const
+{
+    bool prints = false;
+    forEachItem(layout_, [&](const LayoutItem& item) {
+        if (item.kind == ItemKind::Variable && item.visible
+            && (item.variable == SystemVariable::PageCount || item.variable == SystemVariable::PageNofM))
+            prints = true;
+    });
+    return prints;
+}
+
 void Report::exportPdf(const QString& path, const PageProgress& progress)
 {
-    const std::vector<PagePlan>& plan = pages();
     const auto writeError = [&path](const QString& reason) {
         return EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível gravar o arquivo PDF %1: %2").arg(path, reason));
     };
@@ -147,13 +157,26 @@ void Report::exportPdf(const QString& path, const PageProgress& progress)
     try {
         const QSizeF paper = layout_.page.pageLayout().fullRectPoints().size();
         PdfDocument document(file, paper, layout_.title, documentDate());
-        const int count = static_cast<int>(plan.size());
-        for (int page = 0; page < count; ++page) {
+        int written = 0;
+        const auto writePage = [&](const PagePlan& plan, int pageCount) {
+            ++written;
             if (progress)
-                progress(page + 1);
+                progress(written);
             PdfCanvas canvas(document, paper.height(), ReferenceDevice::kReferenceDpi);
-            renderer_->render(plan[static_cast<size_t>(page)], page + 1, count, printDate_, canvas);
+            renderer_->render(plan, written, pageCount, printDate_, canvas);
             document.addPage(canvas.finish());
+        };
+        if (pages_ || printsPageCount()) {
+            const std::vector<PagePlan>& plan = pages();
+            for (const PagePlan& page : plan)
+                writePage(page, static_cast<int>(plan.size()));
+        } else {
+            // Each page is written as soon as it is laid out and the rows
+            // before it let go: neither all pages nor all rows are held.
+            Paginator(*bound_).paginate([&](PagePlan&& page, int firstRowInUse) {
+                writePage(page, 0);
+                data_.releaseRowsBefore(firstRowInUse);
+            });
         }
         document.finish();
     } catch (const PdfDocument::WriteError& error) {

@@ -60,6 +60,7 @@ private:
     const std::vector<PagePlan>& pages();
     void paintAll(QPainter& painter, const std::function<bool()>& newPage);
     QDateTime documentDate() const;
+    bool printsPageCount() const;
 
     ReportLayout layout_;
     const ReportDataSource& data_;

@@ -9,7 +9,7 @@ namespace reportengine {
 QVariant ReportDataSource::value(int row, const QString& fieldName) const
 {
     const int field = fieldIndex(fieldName);
-    if (field < 0 || row < 0 || row >= rowCount())
+    if (field < 0 || !hasRow(row))
         return {};
     return value(row, field);
 }

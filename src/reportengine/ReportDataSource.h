@@ -13,7 +13,15 @@ class ReportDataSource {
 public:
     virtual ~ReportDataSource() = default;
 
+    // Every row: a source that reads one way reads to its end for it (and
+    // holds what it read from then on).
     virtual int rowCount() const = 0;
+    // Whether the row exists, reading ahead to it when the source reads one
+    // way.
+    virtual bool hasRow(int row) const { return row >= 0 && row < rowCount(); }
+    // Rows below this one will not be asked for again: a source that reads
+    // one way lets them go, so that a long report never holds all its rows.
+    virtual void releaseRowsBefore(int /*row*/) const {}
     // The index of a field by name (case-insensitive), or -1 when there is none.
     virtual int fieldIndex(const QString& name) const = 0;
     // The value of a field in a row (both 0-based and in range).

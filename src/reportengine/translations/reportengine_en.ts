@@ -8,6 +8,10 @@
         <translation>Report %1 prints the field %2, which its data does not have.</translation>
     </message>
     <message>
+        <source>A linha %1 dos dados já foi liberada.</source>
+        <translation>Row %1 of the data was already let go.</translation>
+    </message>
+    <message>
         <source>Não foi possível gravar o arquivo PDF %1: %2</source>
         <translation>The PDF file %1 cannot be written: %2</translation>
     </message>

@@ -8,6 +8,10 @@
         <translation>El informe %1 imprime el campo %2, que no existe en sus datos.</translation>
     </message>
     <message>
+        <source>A linha %1 dos dados já foi liberada.</source>
+        <translation>La fila %1 de los datos ya fue liberada.</translation>
+    </message>
+    <message>
         <source>Não foi possível gravar o arquivo PDF %1: %2</source>
         <translation>No fue posible grabar el archivo PDF %1: %2</translation>
     </message>

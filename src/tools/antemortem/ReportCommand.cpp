@@ -113,16 +113,20 @@ int runReport(const QStringList& arguments)
     MessagesToStandardError messages;
     try {
         HostSession session(options.database);
+        // The back page's row first: the report's rows are then read one way,
+        // as the pages are written, and a server's connection runs nothing
+        // else meanwhile.
+        TQuery verso;
+        verso.SetDatabaseName(QStringLiteral("Data_Base"));
+        AnteMortemQuery::openVerso(verso);
         TQuery relatorio;
         relatorio.SetDatabaseName(QStringLiteral("Data_Base"));
+        relatorio.SetUniDirectional(true);
         AnteMortemQuery::open(relatorio, options.filter);
         if (relatorio.IsEmpty()) {
             printError(QStringLiteral("Não existem dados a serem exibidos para a data informada."));
             return NothingToPrint;
         }
-        TQuery verso;
-        verso.SetDatabaseName(QStringLiteral("Data_Base"));
-        AnteMortemQuery::openVerso(verso);
 
         auto pathOf = [&](const char* option, const char* defaultName) {
             const QString given = parser.value(QString::fromLatin1(option));

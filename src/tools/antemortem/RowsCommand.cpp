@@ -49,6 +49,7 @@ int runRows(const QStringList& arguments)
         HostSession session(options.database);
         TQuery query;
         query.SetDatabaseName(QStringLiteral("Data_Base"));
+        query.SetUniDirectional(true); // each row printed as it comes, none kept
         AnteMortemQuery::open(query, options.filter);
         QStringList line;
         for (int c = 0; c < query.FieldCount(); ++c)
