@@ -4,6 +4,7 @@
 // user asked, whatever quotes, wildcards or comment marks the name and the
 // value hold. The expected rows are worked out here, without SQL.
 #include <QCoreApplication>
+#include <QHash>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -33,6 +34,47 @@ QSqlDatabase& database()
     }();
     return db;
 }
+
+[[noreturn]] void fail(const QString& what);
+
+// One table per column name, made the first time the name comes and kept
+// empty between inputs: each input fills it inside a transaction and rolls
+// back. Making a table per input cost more than the search itself. When too
+// many names have come, the tables go and the next names start again.
+class Tables {
+public:
+    // The table with the column `column`, made when it is new.
+    QString forColumn(const QString& column)
+    {
+        const auto known = tables_.constFind(column);
+        if (known != tables_.constEnd())
+            return *known;
+        if (tables_.size() >= kMostTables)
+            dropAll();
+        const QString table = QStringLiteral("t%1").arg(next_++);
+        QSqlQuery create(database());
+        if (!create.exec(QStringLiteral("CREATE TABLE %1 (row_key INTEGER PRIMARY KEY, %2 TEXT)")
+                             .arg(table, LookupStatement::quoteIdentifier(column))))
+            fail(QStringLiteral("table with column ") + column + QStringLiteral(": ") + create.lastError().text());
+        tables_.insert(column, table);
+        return table;
+    }
+
+private:
+    static constexpr qsizetype kMostTables = 512;
+
+    void dropAll()
+    {
+        QSqlQuery drop(database());
+        for (const QString& table : std::as_const(tables_))
+            if (!drop.exec(QStringLiteral("DROP TABLE ") + table))
+                fail(drop.lastError().text());
+        tables_.clear();
+    }
+
+    QHash<QString, QString> tables_;
+    int next_ = 0;
+};
 
 [[noreturn]] void fail(const QString& what)
 {
@@ -121,6 +163,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // What the fields below take fits in far less; longer inputs only slow
+    // the run down.
+    if (size > 1024)
+        return 0;
     FuzzedDataProvider in(data, size);
     // A column name as a database could return it (no NUL: SQL names end there).
     QString column = text(in, 40).remove(QChar(0));
@@ -137,21 +183,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         stored.push_back(in.ConsumeBool() ? QVariant(text(in, 30).remove(QChar(0)))
                                           : QVariant(QMetaType(QMetaType::QString)));
 
+    static Tables tables;
+    const QString table = tables.forColumn(column);
     QSqlDatabase& db = database();
-    QSqlQuery setup(db);
-    setup.exec(QStringLiteral("DROP TABLE IF EXISTS t"));
-    const QString quoted = LookupStatement::quoteIdentifier(column);
-    if (!setup.exec(QStringLiteral("CREATE TABLE t (row_key INTEGER PRIMARY KEY, %1 TEXT)").arg(quoted)))
-        fail(QStringLiteral("table with column ") + column + QStringLiteral(": ") + setup.lastError().text());
+    if (!db.transaction())
+        fail(db.lastError().text());
+    // Whatever happens below, the table is empty again for the next input.
+    struct RollBack {
+        QSqlDatabase& db;
+        ~RollBack() { db.rollback(); }
+    } rollBack{db};
+    QSqlQuery insert(db);
+    insert.prepare(QStringLiteral("INSERT INTO %1 VALUES (?, ?)").arg(table));
     for (int i = 0; i < rows; ++i) {
-        setup.prepare(QStringLiteral("INSERT INTO t VALUES (?, ?)"));
-        setup.addBindValue(i);
-        setup.addBindValue(stored[i]);
-        if (!setup.exec())
-            fail(setup.lastError().text());
+        insert.bindValue(0, i);
+        insert.bindValue(1, stored[i]);
+        if (!insert.exec())
+            fail(insert.lastError().text());
     }
 
-    QStringList lines = LookupStatement::layout(QStringLiteral("SELECT row_key, %1 FROM t").arg(quoted), QString(),
+    const QString quoted = LookupStatement::quoteIdentifier(column);
+    QStringList lines = LookupStatement::layout(QStringLiteral("SELECT row_key, %1 FROM %2").arg(quoted, table), QString(),
                                                 SqlDialect::SQLite);
     LookupStatement::setWhere(lines, LookupStatement::searchCondition(SqlDialect::SQLite, letterCase, column, op, typed));
     const QString sql = lines.join(QLatin1Char('\n'));

@@ -47,8 +47,14 @@ void write(const fs::path& path, const char* data, std::size_t size)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
+    // Each input is written, read and merged through files: in memory
+    // (/dev/shm) that costs a third of what it costs on a disk.
+    std::error_code error;
     const char* tmp = std::getenv("TMPDIR");
-    folder = fs::path(tmp && *tmp ? tmp : "/tmp") / ("antemortem-fuzz-merge-" + std::to_string(getpid()));
+    const fs::path base = fs::is_directory("/dev/shm", error) ? fs::path("/dev/shm")
+                          : tmp && *tmp                       ? fs::path(tmp)
+                                                              : fs::path("/tmp");
+    folder = base / ("antemortem-fuzz-merge-" + std::to_string(getpid()));
     fs::remove_all(folder);
     fs::create_directories(folder);
     write(folder / "good.pdf", kGoodPdf, sizeof kGoodPdf - 1);
@@ -64,6 +70,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    // Damage shows in small files as well as in large ones, and qpdf's time
+    // grows with the size.
+    if (size > 64 * 1024)
+        return 0;
     const fs::path input = folder / "fuzzed.pdf";
     const fs::path output = folder / "merged.pdf";
     write(input, reinterpret_cast<const char*>(data), size);

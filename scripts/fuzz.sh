@@ -25,7 +25,11 @@ cmake --build "$build" -j"$(nproc)" --target "${targets[@]}"
 findings="$build/findings"
 mkdir -p "$findings"
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:${ASAN_OPTIONS:-}"
+# A small quarantine: each input frees all it took, and cycling the default
+# 256 MB of freed memory costs more page faults than the input's own work
+# (runs go two to three times faster); a use after free within the input is
+# still caught.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:quarantine_size_mb=16:${ASAN_OPTIONS:-}"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export LSAN_OPTIONS="suppressions=$root/scripts/lsan.supp:print_suppressions=0"
 status=0

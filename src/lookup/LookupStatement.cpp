@@ -9,6 +9,7 @@ namespace {
 const QString kIniciado = QStringLiteral("Iniciado");
 const QString kFinalizado = QStringLiteral("Finalizado");
 const QString kContendo = QStringLiteral("Contendo");
+constexpr const char* kLimitPrefix = "LIMIT ";
 
 int lastLineContaining(const QStringList& lines, const char* marker)
 {
@@ -162,6 +163,24 @@ void setOrderBy(QStringList& lines, const QString& field)
         throw Exception(QStringLiteral("The lookup statement has lost its marker lines."));
     lines.remove(orderBy, lines.size() - orderBy);
     lines << QString::fromLatin1(kOrderByMarker) << QStringLiteral("ORDER BY ") + quoteIdentifier(field);
+}
+
+bool takesRowLimit(SqlDialect dialect)
+{
+    return dialect == SqlDialect::SQLite || dialect == SqlDialect::PostgreSQL;
+}
+
+void setRowLimit(QStringList& lines, int rows)
+{
+    // The limit is the last line, after the sort's marker: nothing of the
+    // caller's statement can be taken for it.
+    const int orderBy = lastLineContaining(lines, kOrderByMarker);
+    if (orderBy < 0)
+        throw Exception(QStringLiteral("The lookup statement has lost its marker lines."));
+    if (lines.size() - 1 > orderBy && lines.last().startsWith(QLatin1String(kLimitPrefix)))
+        lines.removeLast();
+    if (rows > 0)
+        lines << QLatin1String(kLimitPrefix) + QString::number(rows);
 }
 
 } // namespace LookupStatement

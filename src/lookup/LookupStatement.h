@@ -7,6 +7,8 @@
 //   3  /* Clausula WHERE */
 //   4  /* Clausula ORDER BY */
 //   5  ORDER BY "<first sort column>"        (only when one is given)
+//      LIMIT <rows>                          (only while the rows are read
+//                                             a window at a time)
 //
 // Wrapping the caller's statement as an inline view lets the search and the
 // sort name its columns by their aliases. The two comment lines are anchors:
@@ -57,5 +59,12 @@ QString searchCondition(SqlDialect dialect, LetterCase letterCase, const QString
 void setWhere(QStringList& lines, const QString& conditionLine);
 // Replaces the sort: one ORDER BY line for `field`, ascending.
 void setOrderBy(QStringList& lines, const QString& field);
+
+// Whether the dialect takes a row limit (a last line "LIMIT n"): SQLite and
+// PostgreSQL do.
+bool takesRowLimit(SqlDialect dialect);
+// Sets the row limit: at most `rows` rows (a line "LIMIT n" after every
+// other), replacing an earlier limit; `rows` 0 takes the limit away.
+void setRowLimit(QStringList& lines, int rows);
 
 } // namespace LookupStatement

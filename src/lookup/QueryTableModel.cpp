@@ -1,6 +1,7 @@
 #include "QueryTableModel.h"
 
 #include <QDateTime>
+#include <algorithm>
 #include <cmath>
 
 #include "datalayer/DateTime.h"
@@ -37,7 +38,7 @@ int QueryTableModel::rowCount(const QModelIndex& parent) const
 {
     if (parent.isValid() || !query_ || !query_->Active())
         return 0;
-    return query_->RecordCount();
+    return rowsKnown_ >= 0 ? std::min(rowsKnown_, query_->RecordCount()) : query_->RecordCount();
 }
 
 int QueryTableModel::columnCount(const QModelIndex& parent) const
@@ -102,4 +103,58 @@ void QueryTableModel::replaceRows(const std::function<void()>& change)
 {
     Reset reset(*this);
     change();
+}
+
+void QueryTableModel::setRowWindow(RowWindow window)
+{
+    window_ = std::move(window);
+}
+
+bool QueryTableModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && query_ && query_->Active() && window_.more && window_.more();
+}
+
+std::vector<QVariant> QueryTableModel::rowsShown() const
+{
+    std::vector<QVariant> values;
+    const int rows = rowCount();
+    const int columns = columnCount();
+    values.reserve(static_cast<size_t>(rows) * columns);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            values.push_back(query_->valueAt(r, c));
+    return values;
+}
+
+void QueryTableModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent) || !window_.widen)
+        return;
+    // The larger window is read afresh; its first rows are the ones shown
+    // unless the data changed meanwhile, or rows of equal sort keys came in
+    // another order: then the views start over with the new rows.
+    const int known = rowCount();
+    const std::vector<QVariant> shown = rowsShown();
+    rowsKnown_ = known;
+    struct Forget {
+        int& rows;
+        ~Forget() { rows = -1; }
+    } forget{rowsKnown_};
+    window_.widen(); // reports its own errors: the views call this
+    const int now = query_ && query_->Active() ? query_->RecordCount() : 0;
+    bool samePrefix = now >= known && query_->FieldCount() * known == static_cast<int>(shown.size());
+    for (int r = 0, i = 0; samePrefix && r < known; ++r)
+        for (int c = 0; samePrefix && c < query_->FieldCount(); ++c, ++i)
+            samePrefix = query_->valueAt(r, c) == shown[static_cast<size_t>(i)];
+    if (!samePrefix) {
+        Reset reset(*this);
+        rowsKnown_ = -1;
+        return;
+    }
+    if (now > known) {
+        beginInsertRows(QModelIndex(), known, now - 1);
+        rowsKnown_ = -1;
+        endInsertRows();
+    }
 }

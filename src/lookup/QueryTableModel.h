@@ -8,6 +8,8 @@
 // Reset scope, so views never see rows disappear under them.
 #include <QAbstractTableModel>
 #include <QPointer>
+#include <functional>
+#include <vector>
 
 #include "forms/QueryGridSource.h"
 
@@ -26,6 +28,18 @@ public:
     void setCurrentRow(int row);
     TQuery* query() const;
 
+    // A query that holds a window of the statement's first rows: `more` says
+    // whether the statement may have rows beyond it, `widen` reopens the
+    // query with a larger window (and raises nothing: a view calls it). The grid asks for the next rows as it
+    // scrolls to the last one; the rows it shows stay where they are.
+    struct RowWindow {
+        std::function<bool()> more;
+        std::function<void()> widen;
+    };
+    void setRowWindow(RowWindow window);
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
     // For the consult windows' title clicks.
     TQuery* gridQuery() const override { return query(); }
     void replaceRows(const std::function<void()>& change) override;
@@ -42,6 +56,11 @@ public:
     };
 
 private:
+    std::vector<QVariant> rowsShown() const;
+
     QPointer<TQuery> query_;
     int currentRow_ = -1;
+    RowWindow window_;
+    // While the window widens: the rows the views know of.
+    int rowsKnown_ = -1;
 };

@@ -32,6 +32,10 @@ const ToolButtonInfo kButtons[] = {
 
 const char* const kOperators[] = {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
 
+// Many screens of rows, read in about a millisecond on a local database.
+constexpr int kFirstWindowRows = 1000;
+constexpr int kLargestWindowRows = 1 << 30;
+
 using lookup::guarded;
 using lookup::isEnter;
 using lookup::WaitCursor;
@@ -51,6 +55,8 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
     buildSearchBar();
     addGrid();
     buildSearchBarMenu();
+    DataSource1->setRowWindow({.more = [this] { return windowRows_ > 0 && Query->RecordCount() >= windowRows_; },
+                               .widen = [this] { guarded([this] { widenWindow(); }); }});
 }
 
 TF_PesquisaGlobal5::~TF_PesquisaGlobal5() = default;
@@ -122,14 +128,28 @@ LookupStatement::LetterCase TF_PesquisaGlobal5::letterCase() const
     return LookupStatement::LetterCase::AsTyped;
 }
 
-void TF_PesquisaGlobal5::runStatement(const QStringList& lines)
+void TF_PesquisaGlobal5::runStatement(QStringList lines)
 {
+    windowRows_ = LookupStatement::takesRowLimit(dialect()) ? kFirstWindowRows : 0;
+    LookupStatement::setRowLimit(lines, windowRows_);
     {
         QueryTableModel::Reset reset(*DataSource1);
         Query->SetSQL(lines);
         Query->Open();
     }
     QueryAfterOpen(Query);
+}
+
+void TF_PesquisaGlobal5::widenWindow()
+{
+    WaitCursor wait;
+    const int current = Query->RecNo() - 1;
+    windowRows_ = std::min(windowRows_, kLargestWindowRows / 2) * 2;
+    QStringList lines = Query->SQL();
+    LookupStatement::setRowLimit(lines, windowRows_);
+    Query->SetSQL(lines);
+    Query->Open();
+    Query->MoveTo(current);
 }
 
 void TF_PesquisaGlobal5::selectFirstRow()

@@ -8,6 +8,10 @@
 // the statement, while the search text and the letter-case choice stay as
 // the user left them.
 //
+// Over a large table the grid does not wait for every row: the query reads
+// a first window of rows, and a larger one each time the user scrolls to
+// the last row read.
+//
 // Keys, as the menus bind them: Enter accepts the current row (in the search
 // box it runs the search and then moves to the grid, unless several rows
 // matched); F3 runs the search (word search only); Esc cancels.
@@ -66,11 +70,16 @@ private:
 
     SqlDialect dialect() const;
     LookupStatement::LetterCase letterCase() const;
-    // Replaces the statement and opens it; the grid follows.
-    void runStatement(const QStringList& lines);
+    // Replaces the statement and opens it with its first window of rows;
+    // the grid follows.
+    void runStatement(QStringList lines);
+    // Reopens the statement with twice the rows, keeping the current row.
+    void widenWindow();
     void selectFirstRow();
 
     int tag_ = 0;
+    // The rows the query reads at most (0: all of them).
+    int windowRows_ = 0;
 };
 
 // The module-wide instance, made at load and freed by LibExit.

@@ -113,6 +113,21 @@ protected:
         return values;
     }
 
+    // Companies first..last, named "EMPRESA <code>".
+    void addCompanies(int first, int last)
+    {
+        const QString sql = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT %1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+                                           "INSERT INTO Empresa SELECT i, 'EMPRESA ' || i FROM n")
+                                .arg(first)
+                                .arg(last);
+        if (server_) {
+            hostdb::PgSession(server_->ownerLocation()).exec(sql.toUtf8());
+            return;
+        }
+        QSqlQuery q(QSqlDatabase::database(connectionName_, false));
+        ASSERT_TRUE(q.exec(sql));
+    }
+
     std::unique_ptr<TF_PesquisaGlobal5> dialog;
 
 private:
@@ -238,6 +253,32 @@ TEST_F(LookupDialog, TitleClicksSortByOneColumnAndKeepTheSearch)
         },
         sql, 2, 1);
     EXPECT_EQ(result, QVariant(qlonglong(3)));
+}
+
+// Over many companies the grid shows the first ones at once and reads the
+// others as the user scrolls down: in the statement's order, none twice,
+// the row the user chose staying the one OK takes.
+TEST_F(LookupDialog, ScrollingDownReadsTheRestInOrderKeepingTheChosenRow)
+{
+    addCompanies(1001, 3500);
+    QStringList expected({"2", "3", "4", "5", "6"});
+    for (int code = 1001; code <= 3500; ++code)
+        expected << QString::number(code);
+    QString chosen;
+    const QVariant result = open(
+        [&](TF_PesquisaGlobal5& d) {
+            EXPECT_LT(d.DataSource1->rowCount(), expected.size());
+            d.DBGrid1->setCurrentIndex(d.DataSource1->index(10, 1));
+            chosen = column(0).value(10);
+            for (int scrolls = 0; scrolls < 20 && d.DataSource1->canFetchMore({}); ++scrolls)
+                d.DBGrid1->scrollToBottom();
+            EXPECT_EQ(column(0), expected);
+            EXPECT_EQ(d.Query->Fields(0).AsString(), chosen);
+            EXPECT_EQ(d.DataSource1->headerData(10, Qt::Vertical).toString(), QStringLiteral("\u25B6"));
+            QTest::keyClick(d.DBGrid1, Qt::Key_Return);
+        },
+        kCompanies, 1, 2, pgWordSearch, QStringLiteral("Código"));
+    EXPECT_EQ(result.toString(), chosen);
 }
 
 TEST_F(LookupDialog, RowidIsHiddenAndLeftOutOfTheColumnListYetReturned)

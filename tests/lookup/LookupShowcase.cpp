@@ -2,6 +2,9 @@
 // companies, to look at them on a real display (or under Xvfb):
 //   lookup_showcase global [seconds] [text]    TF_PesquisaGlobal, searching `text` if given
 //   lookup_showcase global2 [seconds] [text]   TF_PesquisaGlobal2, searching `text` if given
+//   lookup_showcase global5 [seconds] [text] [companies]
+//                                              TF_PesquisaGlobal5, the company lookup, searching
+//                                              `text` if given, over `companies` more companies
 #include <QApplication>
 #include <QLineEdit>
 #include <QSqlDatabase>
@@ -12,6 +15,7 @@
 #include "datalayer/Query.h"
 #include "lookup/TF_PesquisaGlobal.h"
 #include "lookup/TF_PesquisaGlobal2.h"
+#include "lookup/TF_PesquisaGlobal5.h"
 
 namespace {
 
@@ -38,6 +42,18 @@ std::unique_ptr<TDatabase> sampleDatabase()
             q.addBindValue(QString::fromUtf8(value));
         q.exec();
     }
+    const int more = QCoreApplication::arguments().value(4).toInt();
+    db.transaction();
+    q.prepare(QStringLiteral("INSERT INTO Empresa VALUES (?, ?, ?, ?)"));
+    static const char* const kinds[] = {"FRIGORIFICO", "AGROPECUARIA", "FAZENDA", "TRANSPORTES", "CURTUME"};
+    for (int i = 1; i <= more; ++i) {
+        q.bindValue(0, code++);
+        q.bindValue(1, QStringLiteral("%1 SAO JOAO %2 LTDA").arg(QLatin1String(kinds[i % 5])).arg(i, 6, 10, QLatin1Char('0')));
+        q.bindValue(2, QStringLiteral("Campo Grande"));
+        q.bindValue(3, QStringLiteral("MS"));
+        q.exec();
+    }
+    db.commit();
     auto database = std::make_unique<TDatabase>();
     database->SetDatabaseName(QStringLiteral("Data_Base"));
     database->SetHandle(DbEngine::instance().registerConnection(QStringLiteral("showcase"), SqlDialect::SQLite));
@@ -73,6 +89,19 @@ int main(int argc, char** argv)
                     lookup.B_Pesquisa->click();
                 });
             lookup.Open();
+        });
+        return app.exec();
+    }
+    if (what == QLatin1String("global5")) {
+        TF_PesquisaGlobal5 lookup;
+        QTimer::singleShot(0, [&] {
+            if (!text.isEmpty())
+                QTimer::singleShot(300, [&] {
+                    lookup.Word_Search->setText(text);
+                    lookup.B_Localiza->click();
+                });
+            lookup.Open(QStringLiteral("SELECT Codigo_Empresa \"Código\",Razao_Social \"Razão Social\" from Empresa"), 1, 2,
+                        3, pgWordSearch, QString());
         });
         return app.exec();
     }
