@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <zlib.h>
 
 #include "ReportError.h"
 #include "TrueTypeSubset.h"
@@ -28,6 +29,47 @@ QByteArray deflate(const QByteArray& data, int level)
 {
     return deflate(data.constData(), static_cast<size_t>(data.size()), level);
 }
+
+} // namespace
+
+// One compressor for every page of a document, reset between pages: a new
+// one per page would take and give back its quarter of a megabyte each time,
+// and the memory allocator hands that back to the system and asks for it
+// again page after page. The output is the same as a new compressor's.
+class PdfDocument::ContentDeflater {
+public:
+    explicit ContentDeflater(int level)
+    {
+        if (deflateInit(&stream_, level) != Z_OK)
+            throw std::bad_alloc();
+    }
+    ~ContentDeflater() { deflateEnd(&stream_); }
+    ContentDeflater(const ContentDeflater&) = delete;
+    ContentDeflater& operator=(const ContentDeflater&) = delete;
+
+    const QByteArray& deflate(const char* data, size_t size)
+    {
+        deflateReset(&stream_);
+        const uLong bound = deflateBound(&stream_, static_cast<uLong>(size));
+        if (static_cast<uLong>(output_.size()) < bound)
+            output_.resize(static_cast<qsizetype>(bound));
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+        stream_.avail_in = static_cast<uInt>(size);
+        stream_.next_out = reinterpret_cast<Bytef*>(output_.data());
+        stream_.avail_out = static_cast<uInt>(output_.size());
+        if (::deflate(&stream_, Z_FINISH) != Z_STREAM_END)
+            throw std::bad_alloc(); // cannot happen with an output of deflateBound's size
+        result_.setRawData(output_.constData(), static_cast<qsizetype>(stream_.total_out));
+        return result_;
+    }
+
+private:
+    z_stream stream_{};
+    QByteArray output_;
+    QByteArray result_; // a view of output_
+};
+
+namespace {
 
 QByteArray number(double value)
 {
@@ -177,7 +219,9 @@ void PdfDocument::useGlyphs(int font, const QList<quint32>& glyphs, const QStrin
 void PdfDocument::addPage(const std::string& content)
 {
     const int contents = reserve();
-    writeStream(contents, deflate(content.data(), content.size(), kContentCompression));
+    if (!deflater_)
+        deflater_ = std::make_unique<ContentDeflater>(kContentCompression);
+    writeStream(contents, deflater_->deflate(content.data(), content.size()));
     const int page = reserve();
     beginObject(page);
     write("<< /Type /Page /Parent " + QByteArray::number(pageTree_) + " 0 R /MediaBox [0 0 "

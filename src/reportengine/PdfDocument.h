@@ -51,6 +51,7 @@ public:
 
 private:
     struct Font;
+    class ContentDeflater;
     int faceResource(const QRawFont& font);
     int reserve();
     void beginObject(int number);
@@ -70,6 +71,7 @@ private:
     std::vector<std::unique_ptr<Font>> fonts_;
     std::vector<std::pair<QRawFont, int>> recent_;
     QByteArray buffer_;
+    std::unique_ptr<ContentDeflater> deflater_;
 };
 
 // A date in the PDF date format ("D:YYYYMMDDHHmmSS"), without a time zone.
