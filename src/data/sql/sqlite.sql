@@ -42,16 +42,16 @@ select distinct 1 from zariz.config_zariz
 
 -- @statement AnteMortem.Relatorio
 -- @type P_DATA_COMUNICACAO DATE
--- Levels, inside out: the lot's curral rows summed per kind of animal, each
--- kind with the animals its order returned and whether the order received
--- it (one walk over the day's lots in the order of their index, no
--- per-row lookups beyond the keys); the kinds summed per lot and sex, with
--- the order's largest travel time: a sex counts when the order received
--- one of its kinds and the lot holds animals of it, net of the returns of
--- the kinds received; the lot's texts from the stored programs, computed
--- once per lot (LOTE); the printed lines, lots that print alike making one
--- (LINHA); their grand totals (TOTAIS); and the notice's sentence and date
--- (AVISO), each made once and repeated on every line.
+-- Levels, inside out: the day's lots with their curral rows summed per
+-- lot and sex in one walk along the date index (no sorting), with whether
+-- the order received a kind of that sex and the order's largest travel
+-- time; a sex counts when the order received one of its kinds and the lot
+-- holds animals of it, net of what the order returned of the kinds received
+-- (looked up only for the lots that count); the lot's texts from the stored
+-- programs, computed once per lot (LOTE); the printed lines, lots that
+-- print alike making one (LINHA); their grand totals (TOTAIS); and the
+-- notice's sentence and date (AVISO), each made once and repeated on every
+-- line.
 WITH AVISO AS MATERIALIZED (
        SELECT 'COMUNICAMOS QUE PROGRAMAMOS, PARA O DIA ' || COALESCE("ZARIZ.NLS_DATE_TEXT"(:DATA_ABATE), '') || ', O SEGUINTE ABATE:' AS P_DATA_ABATE,
               date(:DATA_ABATE, '-1 day') AS P_DATA_COMUNICACAO),
@@ -70,37 +70,45 @@ WITH AVISO AS MATERIALIZED (
               L.RASTREADO, N.TEMPO_VIAGEM,
               DA.SIGLA AS SIGLA_DESTINO, DA.PRIORIDADE AS PRIORIDADE_DESTINO, DA.DESCRICAO AS DESCRICAO_PROCEDENCIA,
               N.QUANTIDADE_MACHO, N.QUANTIDADE_FEMEA
-         FROM (SELECT T.ID_LOTE_ABATE, T.ID_ORDEM_COMPRA_GADO, T.TEMPO_VIAGEM,
-                      CASE WHEN T.RECEBIDO_M AND T.VIVOS_M > 0 THEN T.VIVOS_M - COALESCE(T.DEVOLVIDOS_M, 0) ELSE 0 END AS QUANTIDADE_MACHO,
-                      CASE WHEN T.RECEBIDO_F AND T.VIVOS_F > 0 THEN T.VIVOS_F - COALESCE(T.DEVOLVIDOS_F, 0) ELSE 0 END AS QUANTIDADE_FEMEA
-                 FROM (SELECT G.ID_LOTE_ABATE, G.ID_ORDEM_COMPRA_GADO,
-                              MAX(MAX(G.TEMPO_VIAGEM)) OVER (PARTITION BY G.ID_ORDEM_COMPRA_GADO) AS TEMPO_VIAGEM,
-                              SUM(CASE WHEN G.SEXO = 'M' THEN G.VIVOS END) AS VIVOS_M,
-                              SUM(CASE WHEN G.SEXO = 'F' THEN G.VIVOS END) AS VIVOS_F,
-                              MAX(G.SEXO = 'M' AND G.RECEBIDO) AS RECEBIDO_M,
-                              MAX(G.SEXO = 'F' AND G.RECEBIDO) AS RECEBIDO_F,
-                              SUM(CASE WHEN G.SEXO = 'M' AND G.RECEBIDO THEN G.DEVOLVIDOS END) AS DEVOLVIDOS_M,
-                              SUM(CASE WHEN G.SEXO = 'F' AND G.RECEBIDO THEN G.DEVOLVIDOS END) AS DEVOLVIDOS_F
-                         FROM (SELECT L.ID_LOTE_ABATE, L.ID_ORDEM_COMPRA_GADO, EG.SEXO, I.ID_ESPECIE_GADO,
-                                      SUM(C.QUANTIDADE + C.QUANTIDADE_MORTO + C.QUANTIDADE_REJEITADO + C.QUANTIDADE_EMERGENCIA) AS VIVOS,
-                                      MAX(RE.ID_RECEBIMENTO_GADO IS NOT NULL) AS RECEBIDO,
-                                      MAX(RE.TEMPO_VIAGEM) AS TEMPO_VIAGEM,
-                                      (SELECT SUM(AD.QUANTIDADE) FROM ZARIZ_PEC.ACERTO AC
-                                         JOIN ZARIZ_PEC.ACERTO_DEVOLUCAO AD ON AD.ID_ACERTO = AC.ID_ACERTO
-                                        WHERE AC.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
-                                          AND AD.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO) AS DEVOLVIDOS
-                                 FROM ZARIZ_PEC.LOTE_ABATE L
-                                 JOIN ZARIZ_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
-                                 JOIN ZARIZ_FIS.EMPRESA E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA
-                                 JOIN ZARIZ_PEC.LOTE_ABATE_CURRAL C ON C.ID_LOTE_ABATE = L.ID_LOTE_ABATE
-                                 JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = C.ID_ITEM_RECEBIMENTO_GADO
-                                 JOIN ZARIZ_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO
-                                 LEFT JOIN ZARIZ_PEC.RECEBIMENTO_GADO RE ON RE.ID_RECEBIMENTO_GADO = I.ID_RECEBIMENTO_GADO
-                                                                      AND RE.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
-                                WHERE L.DATA = :DATA_ABATE
-                                  AND (O.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)
-                                GROUP BY L.ID_LOTE_ABATE, I.ID_ESPECIE_GADO) G
-                        GROUP BY G.ID_LOTE_ABATE) T
+         FROM (
+               SELECT T.ID_LOTE_ABATE, T.ID_ORDEM_COMPRA_GADO, T.TEMPO_VIAGEM,
+                      CASE WHEN T.RECEBIDO_M AND T.VIVOS_M > 0 THEN T.VIVOS_M - COALESCE(
+                           (SELECT SUM(AD.QUANTIDADE) FROM ZARIZ_PEC.ACERTO AC
+                              JOIN ZARIZ_PEC.ACERTO_DEVOLUCAO AD ON AD.ID_ACERTO = AC.ID_ACERTO
+                              JOIN ZARIZ_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = AD.ID_ESPECIE_GADO
+                             WHERE AC.ID_ORDEM_COMPRA_GADO = T.ID_ORDEM_COMPRA_GADO AND EG.SEXO = 'M'
+                               AND EXISTS (SELECT 1 FROM ZARIZ_PEC.LOTE_ABATE_CURRAL C
+                                             JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = C.ID_ITEM_RECEBIMENTO_GADO
+                                             JOIN ZARIZ_PEC.RECEBIMENTO_GADO RE ON RE.ID_RECEBIMENTO_GADO = I.ID_RECEBIMENTO_GADO
+                                            WHERE C.ID_LOTE_ABATE = T.ID_LOTE_ABATE AND I.ID_ESPECIE_GADO = AD.ID_ESPECIE_GADO
+                                              AND RE.ID_ORDEM_COMPRA_GADO = T.ID_ORDEM_COMPRA_GADO)), 0) ELSE 0 END AS QUANTIDADE_MACHO,
+                      CASE WHEN T.RECEBIDO_F AND T.VIVOS_F > 0 THEN T.VIVOS_F - COALESCE(
+                           (SELECT SUM(AD.QUANTIDADE) FROM ZARIZ_PEC.ACERTO AC
+                              JOIN ZARIZ_PEC.ACERTO_DEVOLUCAO AD ON AD.ID_ACERTO = AC.ID_ACERTO
+                              JOIN ZARIZ_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = AD.ID_ESPECIE_GADO
+                             WHERE AC.ID_ORDEM_COMPRA_GADO = T.ID_ORDEM_COMPRA_GADO AND EG.SEXO = 'F'
+                               AND EXISTS (SELECT 1 FROM ZARIZ_PEC.LOTE_ABATE_CURRAL C
+                                             JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = C.ID_ITEM_RECEBIMENTO_GADO
+                                             JOIN ZARIZ_PEC.RECEBIMENTO_GADO RE ON RE.ID_RECEBIMENTO_GADO = I.ID_RECEBIMENTO_GADO
+                                            WHERE C.ID_LOTE_ABATE = T.ID_LOTE_ABATE AND I.ID_ESPECIE_GADO = AD.ID_ESPECIE_GADO
+                                              AND RE.ID_ORDEM_COMPRA_GADO = T.ID_ORDEM_COMPRA_GADO)), 0) ELSE 0 END AS QUANTIDADE_FEMEA
+                 FROM (SELECT L.ID_LOTE_ABATE, L.ID_ORDEM_COMPRA_GADO,
+                              MAX(MAX(RE.TEMPO_VIAGEM)) OVER (PARTITION BY L.ID_ORDEM_COMPRA_GADO) AS TEMPO_VIAGEM,
+                              SUM(CASE WHEN EG.SEXO = 'M' THEN C.QUANTIDADE + C.QUANTIDADE_MORTO + C.QUANTIDADE_REJEITADO + C.QUANTIDADE_EMERGENCIA END) AS VIVOS_M,
+                              SUM(CASE WHEN EG.SEXO = 'F' THEN C.QUANTIDADE + C.QUANTIDADE_MORTO + C.QUANTIDADE_REJEITADO + C.QUANTIDADE_EMERGENCIA END) AS VIVOS_F,
+                              MAX(EG.SEXO = 'M' AND RE.ID_RECEBIMENTO_GADO IS NOT NULL) AS RECEBIDO_M,
+                              MAX(EG.SEXO = 'F' AND RE.ID_RECEBIMENTO_GADO IS NOT NULL) AS RECEBIDO_F
+                         FROM ZARIZ_PEC.LOTE_ABATE L
+                         JOIN ZARIZ_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
+                         JOIN ZARIZ_FIS.EMPRESA E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA
+                         JOIN ZARIZ_PEC.LOTE_ABATE_CURRAL C ON C.ID_LOTE_ABATE = L.ID_LOTE_ABATE
+                         JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = C.ID_ITEM_RECEBIMENTO_GADO
+                         JOIN ZARIZ_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO
+                         LEFT JOIN ZARIZ_PEC.RECEBIMENTO_GADO RE ON RE.ID_RECEBIMENTO_GADO = I.ID_RECEBIMENTO_GADO
+                                                              AND RE.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
+                        WHERE L.DATA = :DATA_ABATE
+                          AND (O.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)
+                        GROUP BY L.ID_LOTE_ABATE) T
                 WHERE (T.RECEBIDO_M AND T.VIVOS_M > 0) OR (T.RECEBIDO_F AND T.VIVOS_F > 0)) N
          JOIN ZARIZ_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = N.ID_LOTE_ABATE
          JOIN ZARIZ_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = N.ID_ORDEM_COMPRA_GADO
