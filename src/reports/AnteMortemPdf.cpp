@@ -1,6 +1,8 @@
 #include "AnteMortemPdf.h"
 #include "AnteMortemReports.h"
 
+#include <malloc.h>
+
 #include "QueryDataSource.h"
 #include "ZarizPdf.h"
 #include "datalayer/Query.h"
@@ -24,6 +26,9 @@ void writeLayoutPdfs(TQuery& relatorio, TQuery& verso, bool showTravelTime,
         if (progress)
             progress(frontPages + page);
     });
+    // What the query and the pages took is free again: handed back to the
+    // system now, the merge that reads both files next starts from less.
+    malloc_trim(0);
 }
 
 QString pdfComponentErrorText()

@@ -42,17 +42,58 @@ select distinct 1 from zariz.config_zariz
 
 -- @statement AnteMortem.Relatorio
 -- @type P_DATA_COMUNICACAO DATE
--- Levels, inside out: the day's lots with their curral rows summed per
--- lot and sex in one walk along the date index (no sorting), with whether
--- the order received a kind of that sex and the order's largest travel
--- time; a sex counts when the order received one of its kinds and the lot
--- holds animals of it, net of what the order returned of the kinds received
--- (looked up only for the lots that count); the lot's texts from the stored
--- programs, computed once per lot (LOTE); the printed lines, lots that
--- print alike making one (LINHA); their grand totals (TOTAIS); and the
--- notice's sentence and date (AVISO), each made once and repeated on every
--- line.
-WITH AVISO AS MATERIALIZED (
+-- Levels: the lots that hold animals and their head counts (QUANTIDADE):
+-- the day's lots with their curral rows summed per lot and sex in one walk
+-- along the date index (no sorting), with whether the order received a kind
+-- of that sex and the order's largest travel time; a sex counts when the
+-- order received one of its kinds and the lot holds animals of it, net of
+-- what the order returned of the kinds received (looked up only for the
+-- lots that count). The notice's sentence and date (AVISO), made once. The
+-- lot's texts from the stored programs, computed once per lot (LOTE); the
+-- printed lines, lots that print alike making one (LINHA, read once, so
+-- never held apart); the grand totals (TOTAIS), summed from the head counts,
+-- which are the lines' sums. Totals and sentence repeat on every line.
+WITH QUANTIDADE AS MATERIALIZED (
+       SELECT T.ID_LOTE_ABATE, T.ID_ORDEM_COMPRA_GADO, T.TEMPO_VIAGEM,
+              CASE WHEN T.RECEBIDO_M AND T.VIVOS_M > 0 THEN T.VIVOS_M - COALESCE(
+                   (SELECT SUM(AD.QUANTIDADE) FROM ZARIZ_PEC.ACERTO AC
+                      JOIN ZARIZ_PEC.ACERTO_DEVOLUCAO AD ON AD.ID_ACERTO = AC.ID_ACERTO
+                      JOIN ZARIZ_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = AD.ID_ESPECIE_GADO
+                     WHERE AC.ID_ORDEM_COMPRA_GADO = T.ID_ORDEM_COMPRA_GADO AND EG.SEXO = 'M'
+                       AND EXISTS (SELECT 1 FROM ZARIZ_PEC.LOTE_ABATE_CURRAL C
+                                     JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = C.ID_ITEM_RECEBIMENTO_GADO
+                                     JOIN ZARIZ_PEC.RECEBIMENTO_GADO RE ON RE.ID_RECEBIMENTO_GADO = I.ID_RECEBIMENTO_GADO
+                                    WHERE C.ID_LOTE_ABATE = T.ID_LOTE_ABATE AND I.ID_ESPECIE_GADO = AD.ID_ESPECIE_GADO
+                                      AND RE.ID_ORDEM_COMPRA_GADO = T.ID_ORDEM_COMPRA_GADO)), 0) ELSE 0 END AS QUANTIDADE_MACHO,
+              CASE WHEN T.RECEBIDO_F AND T.VIVOS_F > 0 THEN T.VIVOS_F - COALESCE(
+                   (SELECT SUM(AD.QUANTIDADE) FROM ZARIZ_PEC.ACERTO AC
+                      JOIN ZARIZ_PEC.ACERTO_DEVOLUCAO AD ON AD.ID_ACERTO = AC.ID_ACERTO
+                      JOIN ZARIZ_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = AD.ID_ESPECIE_GADO
+                     WHERE AC.ID_ORDEM_COMPRA_GADO = T.ID_ORDEM_COMPRA_GADO AND EG.SEXO = 'F'
+                       AND EXISTS (SELECT 1 FROM ZARIZ_PEC.LOTE_ABATE_CURRAL C
+                                     JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = C.ID_ITEM_RECEBIMENTO_GADO
+                                     JOIN ZARIZ_PEC.RECEBIMENTO_GADO RE ON RE.ID_RECEBIMENTO_GADO = I.ID_RECEBIMENTO_GADO
+                                    WHERE C.ID_LOTE_ABATE = T.ID_LOTE_ABATE AND I.ID_ESPECIE_GADO = AD.ID_ESPECIE_GADO
+                                      AND RE.ID_ORDEM_COMPRA_GADO = T.ID_ORDEM_COMPRA_GADO)), 0) ELSE 0 END AS QUANTIDADE_FEMEA
+         FROM (SELECT L.ID_LOTE_ABATE, L.ID_ORDEM_COMPRA_GADO,
+                      MAX(MAX(RE.TEMPO_VIAGEM)) OVER (PARTITION BY L.ID_ORDEM_COMPRA_GADO) AS TEMPO_VIAGEM,
+                      SUM(CASE WHEN EG.SEXO = 'M' THEN C.QUANTIDADE + C.QUANTIDADE_MORTO + C.QUANTIDADE_REJEITADO + C.QUANTIDADE_EMERGENCIA END) AS VIVOS_M,
+                      SUM(CASE WHEN EG.SEXO = 'F' THEN C.QUANTIDADE + C.QUANTIDADE_MORTO + C.QUANTIDADE_REJEITADO + C.QUANTIDADE_EMERGENCIA END) AS VIVOS_F,
+                      MAX(EG.SEXO = 'M' AND RE.ID_RECEBIMENTO_GADO IS NOT NULL) AS RECEBIDO_M,
+                      MAX(EG.SEXO = 'F' AND RE.ID_RECEBIMENTO_GADO IS NOT NULL) AS RECEBIDO_F
+                 FROM ZARIZ_PEC.LOTE_ABATE L
+                 JOIN ZARIZ_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
+                 JOIN ZARIZ_FIS.EMPRESA E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA
+                 JOIN ZARIZ_PEC.LOTE_ABATE_CURRAL C ON C.ID_LOTE_ABATE = L.ID_LOTE_ABATE
+                 JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = C.ID_ITEM_RECEBIMENTO_GADO
+                 JOIN ZARIZ_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO
+                 LEFT JOIN ZARIZ_PEC.RECEBIMENTO_GADO RE ON RE.ID_RECEBIMENTO_GADO = I.ID_RECEBIMENTO_GADO
+                                                      AND RE.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
+                WHERE L.DATA = :DATA_ABATE
+                  AND (O.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)
+                GROUP BY L.ID_LOTE_ABATE) T
+        WHERE (T.RECEBIDO_M AND T.VIVOS_M > 0) OR (T.RECEBIDO_F AND T.VIVOS_F > 0)),
+     AVISO AS MATERIALIZED (
        SELECT 'COMUNICAMOS QUE PROGRAMAMOS, PARA O DIA ' || COALESCE("ZARIZ.NLS_DATE_TEXT"(:DATA_ABATE), '') || ', O SEGUINTE ABATE:' AS P_DATA_ABATE,
               date(:DATA_ABATE, '-1 day') AS P_DATA_COMUNICACAO),
      LOTE AS MATERIALIZED (
@@ -70,52 +111,13 @@ WITH AVISO AS MATERIALIZED (
               L.RASTREADO, N.TEMPO_VIAGEM,
               DA.SIGLA AS SIGLA_DESTINO, DA.PRIORIDADE AS PRIORIDADE_DESTINO, DA.DESCRICAO AS DESCRICAO_PROCEDENCIA,
               N.QUANTIDADE_MACHO, N.QUANTIDADE_FEMEA
-         FROM (
-               SELECT T.ID_LOTE_ABATE, T.ID_ORDEM_COMPRA_GADO, T.TEMPO_VIAGEM,
-                      CASE WHEN T.RECEBIDO_M AND T.VIVOS_M > 0 THEN T.VIVOS_M - COALESCE(
-                           (SELECT SUM(AD.QUANTIDADE) FROM ZARIZ_PEC.ACERTO AC
-                              JOIN ZARIZ_PEC.ACERTO_DEVOLUCAO AD ON AD.ID_ACERTO = AC.ID_ACERTO
-                              JOIN ZARIZ_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = AD.ID_ESPECIE_GADO
-                             WHERE AC.ID_ORDEM_COMPRA_GADO = T.ID_ORDEM_COMPRA_GADO AND EG.SEXO = 'M'
-                               AND EXISTS (SELECT 1 FROM ZARIZ_PEC.LOTE_ABATE_CURRAL C
-                                             JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = C.ID_ITEM_RECEBIMENTO_GADO
-                                             JOIN ZARIZ_PEC.RECEBIMENTO_GADO RE ON RE.ID_RECEBIMENTO_GADO = I.ID_RECEBIMENTO_GADO
-                                            WHERE C.ID_LOTE_ABATE = T.ID_LOTE_ABATE AND I.ID_ESPECIE_GADO = AD.ID_ESPECIE_GADO
-                                              AND RE.ID_ORDEM_COMPRA_GADO = T.ID_ORDEM_COMPRA_GADO)), 0) ELSE 0 END AS QUANTIDADE_MACHO,
-                      CASE WHEN T.RECEBIDO_F AND T.VIVOS_F > 0 THEN T.VIVOS_F - COALESCE(
-                           (SELECT SUM(AD.QUANTIDADE) FROM ZARIZ_PEC.ACERTO AC
-                              JOIN ZARIZ_PEC.ACERTO_DEVOLUCAO AD ON AD.ID_ACERTO = AC.ID_ACERTO
-                              JOIN ZARIZ_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = AD.ID_ESPECIE_GADO
-                             WHERE AC.ID_ORDEM_COMPRA_GADO = T.ID_ORDEM_COMPRA_GADO AND EG.SEXO = 'F'
-                               AND EXISTS (SELECT 1 FROM ZARIZ_PEC.LOTE_ABATE_CURRAL C
-                                             JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = C.ID_ITEM_RECEBIMENTO_GADO
-                                             JOIN ZARIZ_PEC.RECEBIMENTO_GADO RE ON RE.ID_RECEBIMENTO_GADO = I.ID_RECEBIMENTO_GADO
-                                            WHERE C.ID_LOTE_ABATE = T.ID_LOTE_ABATE AND I.ID_ESPECIE_GADO = AD.ID_ESPECIE_GADO
-                                              AND RE.ID_ORDEM_COMPRA_GADO = T.ID_ORDEM_COMPRA_GADO)), 0) ELSE 0 END AS QUANTIDADE_FEMEA
-                 FROM (SELECT L.ID_LOTE_ABATE, L.ID_ORDEM_COMPRA_GADO,
-                              MAX(MAX(RE.TEMPO_VIAGEM)) OVER (PARTITION BY L.ID_ORDEM_COMPRA_GADO) AS TEMPO_VIAGEM,
-                              SUM(CASE WHEN EG.SEXO = 'M' THEN C.QUANTIDADE + C.QUANTIDADE_MORTO + C.QUANTIDADE_REJEITADO + C.QUANTIDADE_EMERGENCIA END) AS VIVOS_M,
-                              SUM(CASE WHEN EG.SEXO = 'F' THEN C.QUANTIDADE + C.QUANTIDADE_MORTO + C.QUANTIDADE_REJEITADO + C.QUANTIDADE_EMERGENCIA END) AS VIVOS_F,
-                              MAX(EG.SEXO = 'M' AND RE.ID_RECEBIMENTO_GADO IS NOT NULL) AS RECEBIDO_M,
-                              MAX(EG.SEXO = 'F' AND RE.ID_RECEBIMENTO_GADO IS NOT NULL) AS RECEBIDO_F
-                         FROM ZARIZ_PEC.LOTE_ABATE L
-                         JOIN ZARIZ_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
-                         JOIN ZARIZ_FIS.EMPRESA E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA
-                         JOIN ZARIZ_PEC.LOTE_ABATE_CURRAL C ON C.ID_LOTE_ABATE = L.ID_LOTE_ABATE
-                         JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = C.ID_ITEM_RECEBIMENTO_GADO
-                         JOIN ZARIZ_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO
-                         LEFT JOIN ZARIZ_PEC.RECEBIMENTO_GADO RE ON RE.ID_RECEBIMENTO_GADO = I.ID_RECEBIMENTO_GADO
-                                                              AND RE.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
-                        WHERE L.DATA = :DATA_ABATE
-                          AND (O.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)
-                        GROUP BY L.ID_LOTE_ABATE) T
-                WHERE (T.RECEBIDO_M AND T.VIVOS_M > 0) OR (T.RECEBIDO_F AND T.VIVOS_F > 0)) N
+         FROM QUANTIDADE N
          JOIN ZARIZ_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = N.ID_LOTE_ABATE
          JOIN ZARIZ_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = N.ID_ORDEM_COMPRA_GADO
          JOIN ZARIZ_FIS.EMPRESA E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA
          LEFT JOIN ZARIZ_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE
          LEFT JOIN ZARIZ_VEN.ENTIDADE A ON A.ID_ENTIDADE = O.ID_ENTIDADE_ACESSOR),
-     LINHA AS MATERIALIZED (
+     LINHA AS (
        SELECT Y.EMPRESA, Y.LOCALIZACAO, Y.SIF, Y.SEQUENCIA, Y.NUMERO_LOTE, Y.DATA, Y.PECUARISTA, Y.PROPRIEDADE,
                Y.PROPRIEDADE_UF, Y.ATESTADO_SANITARIO, Y.CURRAL, Y.RASTREADO, Y.TEMPO_VIAGEM, Y.SIGLA_DESTINO,
                Y.DESCRICAO_PROCEDENCIA, Y.PRIORIDADE_DESTINO,
@@ -134,7 +136,7 @@ WITH AVISO AS MATERIALIZED (
      TOTAIS AS MATERIALIZED (
        SELECT SUM(X.QUANTIDADE_MACHO) AS QUANTIDADE_MACHO_TOTAL, SUM(X.QUANTIDADE_FEMEA) AS QUANTIDADE_FEMEA_TOTAL,
               SUM(COALESCE(X.QUANTIDADE_MACHO, 0) + COALESCE(X.QUANTIDADE_FEMEA, 0)) AS QUANTIDADE_TOTAL
-         FROM LINHA X)
+         FROM QUANTIDADE X)
 SELECT X.EMPRESA, X.LOCALIZACAO, X.SIF, X.SEQUENCIA, X.NUMERO_LOTE, X.DATA, X.PECUARISTA, X.PROPRIEDADE,
        X.PROPRIEDADE_UF, X.ATESTADO_SANITARIO, X.CURRAL, X.RASTREADO, X.TEMPO_VIAGEM, X.SIGLA_DESTINO,
        X.DESCRICAO_PROCEDENCIA, X.PRIORIDADE_DESTINO, X.QUANTIDADE_MACHO, X.QUANTIDADE_FEMEA, X.PROCEDENCIA,
