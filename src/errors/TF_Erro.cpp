@@ -166,6 +166,15 @@ void TF_Erro::Translate(QObject*, const Exception& E)
 void TF_Erro::mostrarMensagem(const QString& mensagemTecnica)
 {
     sMensagemTecnica = mensagemTecnica;
+    // A connection the server dropped has nobody left to translate the
+    // message: the user reads it as it is, as for a message the database
+    // does not know, instead of the translation's own failure.
+    const TDatabase* database = DbEngine::instance().findDatabase(QString::fromLatin1(kDatabaseAlias));
+    if (database && database->Connected() && !database->connection().isOpen()) {
+        Memo1->setPlainText(withLineFeeds(errors::redactSecrets(mensagemTecnica)));
+        errors::showModal(*this);
+        return;
+    }
     {
         ModuleQuery traducao;
         traducao.setStatement(QStringLiteral("Erro.MensagemErro"));

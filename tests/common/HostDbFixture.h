@@ -13,6 +13,22 @@
 #include "hostdb/HostDatabase.h"
 #include "hostdb/PgSession.h"
 
+// A statement written for the embedded database as this run's backend spells
+// it: on the server a stored program "SCHEMA.PACKAGE.PROGRAM"() is
+// schema.package_program().
+inline QString backendSpelling(QString sql)
+{
+    if (!testdb::onServer())
+        return sql;
+    static const QRegularExpression program(QStringLiteral("\"(ZARIZ[A-Z_]*)\\.([A-Z_.]+)\"\\("));
+    QRegularExpressionMatch m;
+    while ((m = program.match(sql)).hasMatch())
+        sql.replace(m.capturedStart(), m.capturedLength(),
+                    m.captured(1).toLower() + QLatin1Char('.') + m.captured(2).toLower().replace(QLatin1Char('.'), QLatin1Char('_'))
+                        + QLatin1Char('('));
+    return sql;
+}
+
 class HostDbFixture : public ::testing::Test {
 protected:
     void SetUp() override
@@ -27,20 +43,8 @@ protected:
     const QString& location() const { return database_.location(); }
     bool onServer() const { return testdb::onServer(); }
 
-    // A statement written for the embedded database as the server spells it:
-    // a stored program "SCHEMA.PACKAGE.PROGRAM"() is schema.package_program() there.
-    static QString dialect(QString sql)
-    {
-        if (!testdb::onServer())
-            return sql;
-        static const QRegularExpression program(QStringLiteral("\"(ZARIZ[A-Z_]*)\\.([A-Z_.]+)\"\\("));
-        QRegularExpressionMatch m;
-        while ((m = program.match(sql)).hasMatch())
-            sql.replace(m.capturedStart(), m.capturedLength(),
-                        m.captured(1).toLower() + QLatin1Char('.') + m.captured(2).toLower().replace(QLatin1Char('.'), QLatin1Char('_'))
-                            + QLatin1Char('('));
-        return sql;
-    }
+    // A statement written for the embedded database as this run's backend spells it.
+    static QString dialect(const QString& sql) { return backendSpelling(sql); }
 
     // Runs one statement on the host's connection; fails the test on error.
     void exec(const QString& text)

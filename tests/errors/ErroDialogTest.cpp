@@ -25,8 +25,8 @@ protected:
     {
         ErrorsFixture::SetUp();
         // A known message whose text for the user spans two lines.
-        exec(QStringLiteral("insert into ZARIZ.MENSAGEM_ERRO values (100, 'ORA-00001', "
-                            "'Já existe um registro com estes dados.' || char(13) || char(10) || 'Verifique o documento.')"));
+        ownerChange(QStringLiteral("insert into ZARIZ.MENSAGEM_ERRO values (100, 'ORA-00001', "
+                                   "'Já existe um registro com estes dados.\r\nVerifique o documento.')"));
         erro = std::make_unique<TF_Erro>();
         responders->onShow = [this](QDialog& window) {
             if (auto* dialog = qobject_cast<TF_Erro*>(&window))
@@ -67,7 +67,7 @@ TEST_F(ErroDialogTest, OrdinaryPathShowsTheDatabaseTextAndCopiesTheFivePartsWith
     EXPECT_EQ(memoWhenShown, QStringList{"Já existe um registro com estes dados.\nVerifique o documento."});
     EXPECT_EQ(erro->Memo1->document()->blockCount(), 2) << "the database's line break makes two memo lines";
     EXPECT_EQ(log->steps(), QStringList{"mensagem_erro"});
-    EXPECT_TRUE(log->statements.filter(QStringLiteral("MENSAGEM_ERRO\"(")).first().contains(technical))
+    EXPECT_TRUE(log->statements().filter(dialect(QStringLiteral("\"ZARIZ.PKG_ERRO.MENSAGEM_ERRO\"("))).first().contains(technical))
         << "the exception's message is the function's argument";
 
     EXPECT_EQ(copied(), QStringLiteral("****** Mensagem Exibida ******\r\n"
@@ -97,7 +97,7 @@ TEST_F(ErroDialogTest, TheMarkerCountsOnlyInCapitals)
     };
     for (const Case& c : cases) {
         responders->shown.clear();
-        log->statements.clear();
+        log->clear();
         erro->Translate(nullptr, EDatabaseError(QString::fromUtf8(c.message)));
         EXPECT_EQ(log->steps().contains(QStringLiteral("grava")), c.accounting) << c.message;
         EXPECT_EQ(!responders->shown.empty() && responders->shown[0].window == erro.get(), !c.accounting) << c.message;
@@ -113,7 +113,7 @@ TEST_F(ErroDialogTest, AccountingPathShowsTheListThenReleasesItAndClearsTheTable
     addPending(12, QStringLiteral("2024-05-01"), QStringLiteral("5002"), QStringLiteral("CTE"), QStringLiteral("20002"),
                QStringLiteral("Evento sem contrapartida."));
     responders->shown.clear();
-    log->statements.clear();
+    log->clear();
 
     erro->Translate(nullptr, EDatabaseError(QStringLiteral("ORA-20999: CTB_ONLINE")));
 
@@ -144,7 +144,7 @@ TEST_F(ErroDialogTest, AccountingPathWithNothingRecordedShowsNothingAndStillClea
 TEST_F(ErroDialogTest, FailuresOnTheAccountingPath)
 {
     // The first block fails: no list, no clean-up, the failure leaves the handler.
-    exec(QStringLiteral("drop table ZARIZ_FIS.INCONSISTENCIA_PENDENTE"));
+    ownerChange(QStringLiteral("drop table ZARIZ_FIS.INCONSISTENCIA_PENDENTE"));
     EXPECT_THROW(erro->Translate(nullptr, EDatabaseError(QStringLiteral("CTB_ONLINE"))), EDatabaseError);
     EXPECT_EQ(log->steps(), QStringList{"grava"});
     EXPECT_TRUE(responders->shown.empty());
@@ -183,8 +183,8 @@ TEST_F(ErroDialogTest, ALookupFailureWhileTheListIsMadeInsideTranslateShowsTheDa
     addPending(12, QStringLiteral("2024-05-02"), QStringLiteral("5001"), QStringLiteral("NFE"), QStringLiteral("20001"),
                QStringLiteral("Conta contábil não encontrada."));
     exec(QStringLiteral("select \"ZARIZ.PKG_ZARIZ.SET_EMPRESA\"(12)"));
-    exec(QStringLiteral("drop table ZARIZ_FIS.EMPRESA"));
-    log->statements.clear();
+    ownerChange(QStringLiteral("drop table ZARIZ_FIS.EMPRESA"));
+    log->clear();
 
     app.guard([] { throw EDatabaseError(QStringLiteral("ORA-20999: CTB_ONLINE")); });
     app.setOnException({});
@@ -198,7 +198,7 @@ TEST_F(ErroDialogTest, ALookupFailureWhileTheListIsMadeInsideTranslateShowsTheDa
     EXPECT_EQ(responders->shown[0].window, erro.get()) << "the creation failure, while the list is made";
     EXPECT_EQ(memoWhenShown,
               QStringList{"Um objeto do banco de dados não foi encontrado. Informe o suporte técnico."});
-    EXPECT_TRUE(erro->InformacoesTecnicas().contains(QStringLiteral("EMPRESA")));
+    EXPECT_TRUE(erro->InformacoesTecnicas().contains(QStringLiteral("EMPRESA"), Qt::CaseInsensitive));
     EXPECT_EQ(responders->shown[1].name, QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     EXPECT_EQ(listRowsWhenShown, 1);
     EXPECT_EQ(log->steps(), (QStringList{"grava", "lista", "mensagem_erro", "lista", "zera", "apaga"}));
@@ -239,7 +239,7 @@ TEST_F(ErroDialogTest, PasswordsNeverReachTheUserTheClipboardOrTheDatabase)
                                   QStringLiteral("s3nh@Login"), QStringLiteral("outra coisa")}) {
         EXPECT_FALSE(memoWhenShown[0].contains(secret)) << secret.toStdString();
         EXPECT_FALSE(clipboard.contains(secret)) << secret.toStdString();
-        EXPECT_FALSE(log->statements.join(QLatin1Char('\n')).contains(secret)) << secret.toStdString();
+        EXPECT_FALSE(log->statements().join(QLatin1Char('\n')).contains(secret)) << secret.toStdString();
     }
     EXPECT_TRUE(clipboard.contains(QStringLiteral("USER NAME=zariz\r\nPASSWORD=********\r\n"))) << clipboard.toStdString();
 }
@@ -252,14 +252,17 @@ TEST_F(ErroDialogTest, TheHandlersOwnFailureIsShownPlainlyOnceAndTheHandlerStays
     });
     // A failure while the dialog is shown reaches the handler again.
     responders->onShow = [&](QDialog&) { app.guard([] { throw Exception(QStringLiteral("segunda falha")); }); };
-    exec(QStringLiteral("drop table ZARIZ.MENSAGEM_ERRO"));
+    ownerChange(QStringLiteral("drop table ZARIZ.MENSAGEM_ERRO"));
 
     app.guard([] { throw EDatabaseError(QStringLiteral("primeira falha")); });
     ASSERT_EQ(responders->messageBoxes.size(), 1) << "the translation select failed: one plain message";
-    EXPECT_TRUE(responders->messageBoxes[0].contains(QStringLiteral("MENSAGEM_ERRO"))) << responders->messageBoxes[0].toStdString();
+    EXPECT_TRUE(responders->messageBoxes[0].contains(QStringLiteral("MENSAGEM_ERRO"), Qt::CaseInsensitive))
+        << responders->messageBoxes[0].toStdString();
     EXPECT_TRUE(responders->shown.empty());
 
-    exec(QStringLiteral("create table ZARIZ.MENSAGEM_ERRO (ID_MENSAGEM INTEGER PRIMARY KEY, TRECHO TEXT, MENSAGEM TEXT)"));
+    ownerChange(QStringLiteral("create table ZARIZ.MENSAGEM_ERRO (ID_MENSAGEM INTEGER PRIMARY KEY, TRECHO TEXT, MENSAGEM TEXT)"));
+    if (onServer())
+        ownerExec(QStringLiteral("grant select on ZARIZ.MENSAGEM_ERRO to zariz_user"));
     app.guard([] { throw EDatabaseError(QStringLiteral("terceira falha")); });
     ASSERT_EQ(responders->shown.size(), 1u) << "the handler works again";
     EXPECT_EQ(responders->messageBoxes, (QStringList{responders->messageBoxes[0], "segunda falha"}))

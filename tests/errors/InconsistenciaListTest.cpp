@@ -116,7 +116,7 @@ TEST_F(InconsistenciaListTest, ALookupFailureOnCreationGoesToTheHandlerAndLeaves
     record(12, QStringLiteral("2024-05-02"), QStringLiteral("5002"), QStringLiteral("NFE"), QStringLiteral("20002"),
            QStringLiteral("x"));
     selectCompany(12);
-    exec(QStringLiteral("drop table ZARIZ_FIS.EMPRESA"));
+    ownerChange(QStringLiteral("drop table ZARIZ_FIS.EMPRESA"));
     QStringList handled;
     platform::Application::instance().setOnException(
         [&](const std::exception& e) { handled << dynamic_cast<const Exception&>(e).message(); });
@@ -124,7 +124,7 @@ TEST_F(InconsistenciaListTest, ALookupFailureOnCreationGoesToTheHandlerAndLeaves
     Lista lista;
     platform::Application::instance().setOnException({});
     ASSERT_EQ(handled.size(), 1);
-    EXPECT_TRUE(handled[0].contains(QStringLiteral("EMPRESA"))) << handled[0].toStdString();
+    EXPECT_TRUE(handled[0].contains(QStringLiteral("EMPRESA"), Qt::CaseInsensitive)) << handled[0].toStdString();
     EXPECT_EQ(lista.EmpresaContabil(), QString());
     EXPECT_EQ(lista.PeriodoContabil(), QString());
     EXPECT_EQ(lista.cxGrid1->model()->rowCount(), 1) << "the window is still made with its rows";

@@ -58,7 +58,11 @@ TEST_F(ModuleHandlerTest, ModuleExceptionsReachF_ErroOtherKindsAPlainBoxTheAbort
     WindowResponders responders;
     platform::Application& app = platform::Application::instance();
 
-    app.guard([] { throw EDatabaseError(QStringLiteral("UNIQUE constraint failed: LOTE_ABATE.ID")); });
+    // A duplicate key, as each backend words it.
+    const QString duplicate = onServer()
+                                  ? QStringLiteral("duplicate key value violates unique constraint \"lote_abate_pkey\"")
+                                  : QStringLiteral("UNIQUE constraint failed: LOTE_ABATE.ID");
+    app.guard([&] { throw EDatabaseError(duplicate); });
     ASSERT_EQ(responders.shown.size(), 1u);
     EXPECT_EQ(responders.shown[0].window, F_Erro);
     EXPECT_EQ(F_Erro->Memo1->toPlainText(), QStringLiteral("Já existe um registro com estes dados."));

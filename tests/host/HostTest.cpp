@@ -10,12 +10,14 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "../plugin/LoadedModule.h"
 #include "../plugin/ModalWatch.h"
 #include "HostDbFixture.h"
 #include "XlsxReadBack.h"
 #include "hostdb/DemoData.h"
+#include "hostdb/PgSession.h"
 #include "host/HandOver.h"
 #include "host/HostOptions.h"
 #include "host/HostSession.h"
@@ -73,32 +75,71 @@ TEST(HostOptionsTest, AcceptsTheDocumentedArgumentsAndRefusesTheRest)
     }
 }
 
+// A host database with two companies and a parameter row of another
+// workstation's session, alive while the test runs.
 class HostSessionTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        hostdb::HostDatabase::create(dir.path());
-        hostdb::HostDatabase::open(dir.path(), QStringLiteral("setup"));
+        database_.create();
+        const char* companies = "insert into ZARIZ_FIS.EMPRESA values (7, 'Frigorífico Sete', 'Cuiabá', 'MT', '7'), "
+                                "(3, 'Frigorífico Três', 'Goiânia', 'GO', '3')";
+        if (testdb::onServer()) {
+            // The server removes rows of sessions that ended: the other
+            // workstation stays connected.
+            otherWorkstation_ = std::make_unique<hostdb::PgSession>(database_.ownerLocation());
+            otherWorkstation_->exec(companies);
+            otherWorkstation_->exec("insert into ZARIZ.ZARIZ_SESSION (NAME, C_VALUE, N_VALUE) values ('*BDE*LANGUAGE', '2', 1)");
+            otherSession_ = otherWorkstation_->value("select zariz.session_id()");
+            return;
+        }
+        hostdb::HostDatabase::open(location(), QStringLiteral("setup"));
         {
             QSqlQuery q(QSqlDatabase::database(QStringLiteral("setup"), false));
-            ASSERT_TRUE(q.exec(QStringLiteral("insert into ZARIZ_FIS.EMPRESA values (7, 'Frigorífico Sete', 'Cuiabá', 'MT', '7'), "
-                                              "(3, 'Frigorífico Três', 'Goiânia', 'GO', '3')")));
+            ASSERT_TRUE(q.exec(QString::fromUtf8(companies)));
             ASSERT_TRUE(q.exec(QStringLiteral("insert into ZARIZ.ZARIZ_SESSION values ('OUTRA', '*BDE*LANGUAGE', '2', 1)")));
         }
         hostdb::HostDatabase::close(QStringLiteral("setup"));
+        otherSession_ = QStringLiteral("OUTRA");
     }
-    int rows(const host::HostSession& session, const QString& where)
+    const QString& location() const { return database_.location(); }
+    // The parameter rows a session sees of its own.
+    int ownRows(const host::HostSession& session)
     {
         QSqlQuery q(QSqlDatabase::database(session.connectionName(), false));
-        EXPECT_TRUE(q.exec(QStringLiteral("select count(*) from ZARIZ.ZARIZ_SESSION where ") + where) && q.next());
+        EXPECT_TRUE(q.exec(backendSpelling(QStringLiteral(
+                        "select count(*) from ZARIZ.ZARIZ_SESSION where SESSION_ID = \"ZARIZ.SESSION_ID\"()")))
+                    && q.next())
+            << q.lastError().text().toStdString();
         return q.value(0).toInt();
     }
-    TempDir dir;
+    // Every parameter row of the other workstation's (true) or of anyone
+    // else's (false), as the owner sees them.
+    int rowsOfOthers(bool otherWorkstation)
+    {
+        const QString sql = QStringLiteral("select count(*) from ZARIZ.ZARIZ_SESSION where SESSION_ID %1 '%2'")
+                                .arg(otherWorkstation ? QStringLiteral("=") : QStringLiteral("<>"), otherSession_);
+        if (otherWorkstation_)
+            return otherWorkstation_->value(sql.toUtf8()).toInt();
+        hostdb::HostDatabase::open(location(), QStringLiteral("count"));
+        int n = -1;
+        {
+            QSqlQuery q(QSqlDatabase::database(QStringLiteral("count"), false));
+            if (q.exec(sql) && q.next())
+                n = q.value(0).toInt();
+        }
+        hostdb::HostDatabase::close(QStringLiteral("count"));
+        return n;
+    }
+    testdb::TestHostDatabase database_;
+    const TempDir& dir = database_.folder();
+    std::unique_ptr<hostdb::PgSession> otherWorkstation_;
+    QString otherSession_;
 };
 
 TEST_F(HostSessionTest, SelectsTheGivenOrTheFirstCompany)
 {
-    host::HostSession session(dir.path());
+    host::HostSession session(location());
     EXPECT_EQ(session.selectCompany(std::nullopt), 3);
     EXPECT_EQ(session.selectCompany(7), 7);
     qint64 current = 0;
@@ -116,7 +157,7 @@ TEST_F(HostSessionTest, SelectsTheGivenOrTheFirstCompany)
 
 TEST_F(HostSessionTest, HandsItsConnectionAndParametersToTheLoadedModule)
 {
-    host::HostSession session(dir.path());
+    host::HostSession session(location());
     const qint64 company = session.selectCompany(7);
     {
         host::ModuleLibrary module(testBinaryDir());
@@ -133,10 +174,11 @@ TEST_F(HostSessionTest, HandsItsConnectionAndParametersToTheLoadedModule)
         EXPECT_EQ(database1->Handle(), session.handle());
         EXPECT_EQ(database1->Params(), expected);
         EXPECT_TRUE(expected.contains(QStringLiteral("DEFAULT COMPANY=7")));
-        EXPECT_TRUE(expected.contains(QStringLiteral("SERVER NAME=") + QDir(dir.path()).absolutePath()));
+        EXPECT_TRUE(expected.contains(QStringLiteral("SERVER NAME=")
+                                      + (testdb::onServer() ? location() : QDir(location()).absolutePath())));
         EXPECT_EQ(LoadedModule::activeLanguage(), 3);
-        EXPECT_EQ(rows(session, QStringLiteral("SESSION_ID = \"ZARIZ.SESSION_ID\"()")), 0) << "consumed";
-        EXPECT_EQ(rows(session, QStringLiteral("SESSION_ID = 'OUTRA'")), 1) << "another workstation's row stays";
+        EXPECT_EQ(ownRows(session), 0) << "consumed";
+        EXPECT_EQ(rowsOfOthers(true), 1) << "another workstation's row stays";
 
         host::SessionSummary summary{session.folder(), company, session.companyName(company), 3, module.fileName()};
         host::HostWindow window(module, summary);
@@ -163,11 +205,16 @@ TEST_F(HostSessionTest, HandsItsConnectionAndParametersToTheLoadedModule)
         // A module that refuses the connection leaves no rows behind.
         module.exit();
         EXPECT_THROW(host::handConnectionToModule(session, module, parameters), StartupError);
-        EXPECT_EQ(rows(session, QStringLiteral("SESSION_ID = \"ZARIZ.SESSION_ID\"()")), 0);
+        EXPECT_EQ(ownRows(session), 0);
 
         // When removing the rows fails too, the refusal stays the reported
         // cause and the failed clean-up is mentioned after it.
-        {
+        if (otherWorkstation_) {
+            otherWorkstation_->exec("create function zariz.keep_rows() returns trigger language plpgsql as "
+                                    "'begin raise exception ''rows are kept''; end'; "
+                                    "create trigger keep_rows before delete on ZARIZ.ZARIZ_SESSION "
+                                    "for each row execute function zariz.keep_rows()");
+        } else {
             QSqlQuery q(QSqlDatabase::database(session.connectionName(), false));
             ASSERT_TRUE(q.exec(QStringLiteral("create temp trigger keep_rows before delete on ZARIZ.ZARIZ_SESSION "
                                               "begin select raise(abort, 'rows are kept'); end")))
@@ -181,8 +228,11 @@ TEST_F(HostSessionTest, HandsItsConnectionAndParametersToTheLoadedModule)
                 << error.message().toStdString();
             EXPECT_TRUE(error.message().contains(QStringLiteral("rows are kept"))) << error.message().toStdString();
         }
-        QSqlQuery(QSqlDatabase::database(session.connectionName(), false))
-            .exec(QStringLiteral("drop trigger temp.keep_rows"));
+        if (otherWorkstation_)
+            otherWorkstation_->exec("drop trigger keep_rows on ZARIZ.ZARIZ_SESSION");
+        else
+            QSqlQuery(QSqlDatabase::database(session.connectionName(), false))
+                .exec(QStringLiteral("drop trigger temp.keep_rows"));
     }
     EXPECT_EQ(LoadedModule::applicationWindow(), nullptr) << "the module was ended and unloaded";
     EXPECT_TRUE(DbEngine::instance().isKnown(session.handle()));
@@ -192,12 +242,13 @@ TEST_F(HostSessionTest, HandsItsConnectionAndParametersToTheLoadedModule)
 // small demo database.
 TEST(HostExportTest, TheExportDialogWritesTheSessionCompanysRowsAsAWorkbook)
 {
-    TempDir dir;
+    testdb::TestHostDatabase database;
+    const TempDir& dir = database.folder();
     hostdb::DemoOptions demo;
     demo.days = 1;
     demo.lotsPerDay = 12;
-    hostdb::DemoData::generate(dir.path(), demo);
-    host::HostSession session(dir.path());
+    database.generate(demo);
+    host::HostSession session(database.location());
     const qint64 company = session.selectCompany(std::nullopt);
     {
         host::ModuleLibrary module(testBinaryDir());
@@ -267,32 +318,40 @@ protected:
 TEST_F(HostProgramTest, StartUpFailuresAreOneMessageOnStandardErrorAndANonZeroExit)
 {
     const QString built = QDir(testBinaryDir()).filePath(QStringLiteral(HOST_FILE));
-    const QString missing = dir.file(QStringLiteral("no-such-folder"));
 
-    Result r = run(built, {QStringLiteral("--db"), missing});
-    EXPECT_EQ(r.exitCode, host::ExitFailure);
-    EXPECT_TRUE(r.error.contains(QStringLiteral("Host database folder not found"))) << r.error.toStdString();
+    Result r;
+    if (testdb::onServer()) {
+        r = run(built, {QStringLiteral("--db"),
+                        testdb::TestHostDatabase::serverAddress(QStringLiteral("no_such_database"), QStringLiteral("zariz_app"))});
+        EXPECT_EQ(r.exitCode, host::ExitFailure);
+        EXPECT_TRUE(r.error.contains(QStringLiteral("Cannot open the host database"))
+                    && r.error.contains(QStringLiteral("no_such_database")))
+            << r.error.toStdString();
+    } else {
+        r = run(built, {QStringLiteral("--db"), dir.file(QStringLiteral("no-such-folder"))});
+        EXPECT_EQ(r.exitCode, host::ExitFailure);
+        EXPECT_TRUE(r.error.contains(QStringLiteral("Host database folder not found"))) << r.error.toStdString();
+    }
 
-    r = run(built, {QStringLiteral("--db"), dir.path(), QStringLiteral("--language"), QStringLiteral("9")});
+    r = run(built, {QStringLiteral("--db"), location(), QStringLiteral("--language"), QStringLiteral("9")});
     EXPECT_EQ(r.exitCode, host::ExitUsage);
 
-    r = run(built, {QStringLiteral("--db"), dir.path(), QStringLiteral("--company"), QStringLiteral("99")});
+    r = run(built, {QStringLiteral("--db"), location(), QStringLiteral("--company"), QStringLiteral("99")});
     EXPECT_EQ(r.exitCode, host::ExitFailure);
     EXPECT_TRUE(r.error.contains(QStringLiteral("No company 99"))) << r.error.toStdString();
 
     const QString withoutModule = installHost();
-    r = run(withoutModule, {QStringLiteral("--db"), dir.path()});
+    r = run(withoutModule, {QStringLiteral("--db"), location()});
     EXPECT_EQ(r.exitCode, host::ExitFailure);
     EXPECT_TRUE(r.error.contains(QStringLiteral("Cannot load the module library"))) << r.error.toStdString();
 
     ASSERT_TRUE(QFile::copy(QDir(testBinaryDir()).filePath(QStringLiteral(MODULE_WITHOUT_LIBEXIT_FILE)),
                             installDir.file(QStringLiteral(MODULE_FILE))));
-    r = run(withoutModule, {QStringLiteral("--db"), dir.path()});
+    r = run(withoutModule, {QStringLiteral("--db"), location()});
     EXPECT_EQ(r.exitCode, host::ExitFailure);
     EXPECT_TRUE(r.error.contains(QStringLiteral("does not export LibExit"))) << r.error.toStdString();
 
-    host::HostSession session(dir.path());
-    EXPECT_EQ(rows(session, QStringLiteral("SESSION_ID <> 'OUTRA'")), 0) << "no parameter rows left behind";
+    EXPECT_EQ(rowsOfOthers(false), 0) << "no parameter rows left behind";
 }
 
 } // namespace

@@ -3,15 +3,19 @@
 // it calls and the server clock check.
 #include <QAbstractButton>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include "HostDbFixture.h"
 #include "LoadedModule.h"
 #include "ModalWatch.h"
 #include "PdfTestSupport.h"
@@ -19,6 +23,7 @@
 #include "datalayer/DateTime.h"
 #include "hostdb/DemoData.h"
 #include "hostdb/HostDatabase.h"
+#include "hostdb/PgSession.h"
 
 namespace {
 
@@ -35,8 +40,8 @@ class ReportHost {
 public:
     ReportHost()
     {
-        hostdb::DemoData::generate(databaseFolder.path(), {});
-        handle = hostdb::HostDatabase::openHandle(databaseFolder.path(), connectionName);
+        database.generate({});
+        handle = hostdb::HostDatabase::openHandle(database.location(), connectionName);
         exec("select \"ZARIZ.SET_NLS_PARAMETERS\"()");
         exec("select \"ZARIZ.PKG_ZARIZ.SET_EMPRESA\"(1)");
 
@@ -55,7 +60,16 @@ public:
     void exec(const char* sql)
     {
         QSqlQuery q(QSqlDatabase::database(connectionName, false));
-        EXPECT_TRUE(q.exec(QString::fromUtf8(sql))) << q.lastError().text().toStdString();
+        EXPECT_TRUE(q.exec(backendSpelling(QString::fromUtf8(sql)))) << q.lastError().text().toStdString();
+    }
+    // The server ends the session from inside the report query, as when an
+    // administrator or a restart kills it (server only).
+    void stageConnectionDrop()
+    {
+        hostdb::PgSession owner(database.ownerLocation());
+        owner.exec("CREATE OR REPLACE FUNCTION zariz.nls_date_text(p_data date) RETURNS text"
+                   " LANGUAGE plpgsql SECURITY DEFINER AS $$ BEGIN"
+                   " PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$");
     }
     void showReport(bool modal) { module.exFRAnteMortemV3(kHostValue1, modal ? 1 : 0); }
     void setServerAhead(int seconds) { hostdb::HostDatabase::setClockOffset(connectionName, seconds); }
@@ -67,7 +81,7 @@ public:
         return QDir(folders.isEmpty() ? QString() : QDir(systemTemp.path()).filePath(folders.first()));
     }
 
-    TempDir databaseFolder;
+    testdb::TestHostDatabase database;
     const QString connectionName = QStringLiteral("report-export");
     hDBIDb handle = nullptr;
     TempDir commonData;
@@ -196,6 +210,69 @@ TEST_F(ReportExportTest, PreviewShowsTheNoticeOfTheDateAndCompanyAndWritesNoFile
     EXPECT_EQ(empty.shown, 0);
     EXPECT_EQ(empty.messages,
               QStringList{QStringLiteral("Não existem dados a serem exibidos para a data informada.")});
+}
+
+// Last: the session it ends is the one the other tests of this process share.
+// The server drops the connection while the report's query runs: the
+// module's error dialog says so, no notice or layout file is left, nothing
+// is opened, and the window goes on answering (a second click says the
+// connection is no longer open) until it is closed.
+TEST_F(ReportExportTest, ADroppedConnectionShowsTheErrorDialogLeavesNoFileAndTheWindowStillCloses)
+{
+    if (!testdb::onServer())
+        GTEST_SKIP() << "a server connection";
+    host->stageConnectionDrop();
+    const QString opened = host->openerLog.file(QStringLiteral("args"));
+    QFile::remove(opened);
+
+    // The module keeps one error dialog: every time it comes up its text is
+    // noted and it is closed.
+    QStringList dialogTexts;
+    QTimer errorDialog;
+    errorDialog.setInterval(10);
+    QObject::connect(&errorDialog, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != QLatin1String("F_Erro") || !dialog->isVisible())
+            return;
+        if (auto* memo = dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+            dialogTexts << memo->toPlainText();
+        dialog->close();
+    });
+    errorDialog.start();
+    bool answeredAfterTheFailure = false;
+    ModalWatch watch(kReportWindow, [&](QWidget& form) {
+        auto* company = form.findChild<QLineEdit*>(QStringLiteral("edEmpresa"));
+        auto* date = form.findChild<QLineEdit*>(QStringLiteral("cxDataAbate"));
+        auto* report = form.findChild<QAbstractButton*>(QStringLiteral("B_Visualiza"));
+        ASSERT_TRUE(company && date && report);
+        company->setFocus();
+        company->selectAll();
+        QTest::keyClicks(company, QStringLiteral("0"));
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, QStringLiteral("15122026"));
+        QTest::mouseClick(report, Qt::LeftButton);
+        // The click guard let go: the button answers again.
+        QTest::mouseClick(report, Qt::LeftButton);
+        answeredAfterTheFailure = form.isVisible();
+    });
+    host->showReport(true);
+
+    EXPECT_EQ(watch.shown, 1);
+    EXPECT_TRUE(answeredAfterTheFailure);
+    ASSERT_GE(dialogTexts.size(), 1) << watch.messages.join('\n').toStdString();
+    EXPECT_TRUE(dialogTexts[0].contains(QStringLiteral("connection to the database server was lost")))
+        << dialogTexts[0].toStdString();
+    ASSERT_EQ(dialogTexts.size(), 2) << "one dialog per click";
+    EXPECT_TRUE(dialogTexts[1].contains(QStringLiteral("no longer open"))) << dialogTexts[1].toStdString();
+    EXPECT_TRUE(watch.messages.isEmpty()) << "no plain message box";
+    EXPECT_TRUE(reportWindows().isEmpty()) << "the modal window is closed and freed";
+    QStringList pdfs;
+    QDirIterator files(host->systemTemp.path(), {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        pdfs << files.next();
+    EXPECT_TRUE(pdfs.isEmpty()) << pdfs.join(' ').toStdString();
+    EXPECT_FALSE(QFile::exists(opened)) << "nothing opened";
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "PdfReadBack.h"
 #include "PdfTestSupport.h"
 #include "TF_RAnteMortemV3.h"
+#include "HostDbFixture.h"
 #include "TempDir.h"
 #include "WholeNumberEdit.h"
 #include "ZarizPdf.h"
@@ -70,10 +71,10 @@ class ReportForm : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        hostdb::DemoData::generate(databaseFolder.path(), {});
+        database_.generate({});
         static int serial = 0;
         connectionName = QStringLiteral("report-form-%1").arg(++serial);
-        handle = hostdb::HostDatabase::openHandle(databaseFolder.path(), connectionName);
+        handle = hostdb::HostDatabase::openHandle(database_.location(), connectionName);
         exec("select \"ZARIZ.SET_NLS_PARAMETERS\"()");
         exec("select \"ZARIZ.PKG_ZARIZ.SET_EMPRESA\"(1)");
         database = std::make_unique<TDatabase>();
@@ -100,7 +101,7 @@ protected:
     void exec(const char* sql)
     {
         QSqlQuery q(QSqlDatabase::database(connectionName, false));
-        ASSERT_TRUE(q.exec(QString::fromUtf8(sql))) << q.lastError().text().toStdString();
+        ASSERT_TRUE(q.exec(backendSpelling(QString::fromUtf8(sql)))) << q.lastError().text().toStdString();
     }
     template <class T>
     T* control(const char* name)
@@ -126,7 +127,7 @@ protected:
         QTest::keyClick(form->edEmpresa, Qt::Key_Tab);
     }
 
-    TempDir databaseFolder;
+    testdb::TestHostDatabase database_;
     QString connectionName;
     hDBIDb handle = nullptr;
     std::unique_ptr<TDatabase> database;
