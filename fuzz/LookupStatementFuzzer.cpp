@@ -40,7 +40,9 @@ QSqlDatabase& database()
 // One table per column name, made the first time the name comes and kept
 // empty between inputs: each input fills it inside a transaction and rolls
 // back. Making a table per input cost more than the search itself. When too
-// many names have come, the tables go and the next names start again.
+// many names have come, the database starts over empty (closing an
+// in-memory database drops it whole; dropping the tables one by one costs
+// more the more there are).
 class Tables {
 public:
     // The table with the column `column`, made when it is new.
@@ -50,7 +52,7 @@ public:
         if (known != tables_.constEnd())
             return *known;
         if (tables_.size() >= kMostTables)
-            dropAll();
+            startOver();
         const QString table = QStringLiteral("t%1").arg(next_++);
         QSqlQuery create(database());
         if (!create.exec(QStringLiteral("CREATE TABLE %1 (row_key INTEGER PRIMARY KEY, %2 TEXT)")
@@ -61,14 +63,14 @@ public:
     }
 
 private:
-    static constexpr qsizetype kMostTables = 512;
+    static constexpr qsizetype kMostTables = 256;
 
-    void dropAll()
+    void startOver()
     {
-        QSqlQuery drop(database());
-        for (const QString& table : std::as_const(tables_))
-            if (!drop.exec(QStringLiteral("DROP TABLE ") + table))
-                fail(drop.lastError().text());
+        QSqlDatabase& db = database();
+        db.close();
+        if (!db.open())
+            fail(db.lastError().text());
         tables_.clear();
     }
 

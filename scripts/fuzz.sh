@@ -5,7 +5,9 @@
 # The targets are the folders of fuzz/corpus (one per add_antemortem_fuzzer()
 # in fuzz/CMakeLists.txt). Findings (crash-*, leak-*, timeout-*, oom-* files)
 # go to build-fuzz/findings and make the script fail. FUZZ_RUNS=N runs each
-# target N inputs instead of for a time; FUZZ_TARGETS="a b" picks targets.
+# target N inputs instead of for a time; FUZZ_TARGETS="a b" picks targets;
+# FUZZ_TIMEOUT=S is the wall time one input may take (default 10; a long
+# session under nice on a busy machine wants more).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
@@ -39,7 +41,7 @@ for target in "${targets[@]}"; do
   cp -n "$root/fuzz/corpus/$target/"* "$corpus/" 2>/dev/null || true
   if [ -n "${FUZZ_RUNS:-}" ]; then limit=(-runs="$FUZZ_RUNS"); else limit=(-max_total_time="$seconds"); fi
   echo "== $target"
-  if ! "$build/fuzz/$target" "${limit[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  if ! "$build/fuzz/$target" "${limit[@]}" -timeout="${FUZZ_TIMEOUT:-10}" -rss_limit_mb=2048 -print_final_stats=1 \
        -artifact_prefix="$findings/$target-" "$corpus" 2>"$build/$target.log"; then
     status=1
     tail -n 40 "$build/$target.log"

@@ -5,6 +5,8 @@
 //                  to the window closing with it
 //   SearchMany/N   a search that finds about a tenth of the companies, from
 //                  the click to the matching rows painted
+//   ScrollToEnd/N  once open, the grid scrolled down until it holds every
+//                  company (the rows are read a window at a time)
 // wall_ms and cpu_ms are the wall and CPU time of what each one times; the
 // table is made once, before timing.
 #include <QApplication>
@@ -22,6 +24,7 @@
 #include <memory>
 
 #include "datalayer/Database.h"
+#include "lookup/QueryTableModel.h"
 #include "lookup/TF_PesquisaGlobal5.h"
 #include "platform/Application.h"
 
@@ -192,6 +195,33 @@ void Search(benchmark::State& state, const QString& text, bool oneMatch)
     report(state, wall, cpu, measured);
 }
 
+void ScrollToEnd(benchmark::State& state)
+{
+    const int count = static_cast<int>(state.range(0));
+    const Companies companies(count);
+    TF_PesquisaGlobal5 lookup;
+    Stopwatch clock;
+    double wall = 0, cpu = 0;
+    int measured = 0;
+    AfterGridPaint opened(lookup.DBGrid1, [&] {
+        clock.start();
+        while (lookup.DataSource1->canFetchMore({}))
+            lookup.DBGrid1->scrollToBottom();
+        const auto [w, c] = clock.stop();
+        wall += w;
+        cpu += c;
+        ++measured;
+        if (lookup.DataSource1->rowCount() != count)
+            state.SkipWithError("the grid does not hold every company");
+        lookup.done(QDialog::Rejected);
+    });
+    for (auto _ : state) {
+        opened.arm();
+        lookup.Open(kCompanyStatement, kResultField, kDefaultField, kContendo, pgWordSearch, QString());
+    }
+    report(state, wall, cpu, measured);
+}
+
 void SearchOne(benchmark::State& state)
 {
     Search(state, QStringLiteral("JOAO 004242"), true);
@@ -205,6 +235,7 @@ void SearchMany(benchmark::State& state)
 } // namespace
 
 BENCHMARK(Open)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(ScrollToEnd)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SearchOne)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(SearchMany)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -36,36 +36,37 @@ SELECT zariz.sysdate() "Data"
 select distinct 1 from zariz.config_zariz
 
 -- @statement AnteMortem.Relatorio
--- Levels, inside out: the joined rows made distinct per lot and kind of
--- animal (with the order's largest travel time); the returns of each kind
--- summed per lot and sex, with the lot's animals of that sex; the lots that
--- hold animals, net of returns; the lot's texts (LOTE); the printed lines,
--- lots that print alike making one (LINHA); their grand totals (TOTAIS); and
--- the notice's sentence and date (AVISO), each made once and repeated on
--- every line. The animals per lot and sex (ANIMAIS), the returns per order
--- and kind (DEVOLVIDOS) and the lot's texts are worked out for the day's lots
--- as sets, in the one plan: the stored programs that give the same texts one
--- lot at a time (zariz_pec.pkg_lote_abate_*) cost a call each per lot.
+-- Levels, inside out: the lot's pen rows summed per kind of animal, each
+-- kind with whether the order received it (G); the kinds summed per lot and
+-- sex with the returns of the kinds received and the order's largest travel
+-- time: a sex counts when the order received one of its kinds and the lot
+-- holds animals of it, net of those returns (T); the lot's texts (LOTE); the
+-- printed lines, lots that print alike making one (LINHA); their grand
+-- totals (TOTAIS); and the notice's sentence and date (AVISO), each made once
+-- and repeated on every line. The returns per order and kind (DEVOLVIDOS),
+-- the pens per lot (CURRAIS) and the lot's other texts are worked out for the
+-- day's lots as sets, in the one plan: the stored programs that give the same
+-- texts one lot at a time (zariz_pec.pkg_lote_abate_*) cost a call each per
+-- lot, and a pen look-up per lot costs a join each.
 -- Names are folded to lower case by the server: the printed columns are named
 -- in quotes so that they keep the names the layouts use.
 WITH AVISO AS MATERIALIZED (
        SELECT 'COMUNICAMOS QUE PROGRAMAMOS, PARA O DIA ' || COALESCE(zariz.nls_date_text(:DATA_ABATE), '') || ', O SEGUINTE ABATE:' AS P_DATA_ABATE,
               :DATA_ABATE - 1 AS P_DATA_COMUNICACAO),
-     ANIMAIS AS MATERIALIZED (
-       SELECT LAC.ID_LOTE_ABATE, EG.SEXO,
-              COALESCE(SUM(LAC.QUANTIDADE + LAC.QUANTIDADE_MORTO + LAC.QUANTIDADE_REJEITADO + LAC.QUANTIDADE_EMERGENCIA), 0) AS QUANTIDADE
-         FROM ZARIZ_PEC.LOTE_ABATE LD
-         JOIN ZARIZ_PEC.LOTE_ABATE_CURRAL LAC ON LAC.ID_LOTE_ABATE = LD.ID_LOTE_ABATE
-         JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO IG ON IG.ID_ITEM_RECEBIMENTO_GADO = LAC.ID_ITEM_RECEBIMENTO_GADO
-         JOIN ZARIZ_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = IG.ID_ESPECIE_GADO
-        WHERE LD.DATA = :DATA_ABATE
-        GROUP BY LAC.ID_LOTE_ABATE, EG.SEXO),
      DEVOLVIDOS AS MATERIALIZED (
        SELECT AC.ID_ORDEM_COMPRA_GADO, AD.ID_ESPECIE_GADO, SUM(AD.QUANTIDADE) AS QUANTIDADE
          FROM ZARIZ_PEC.ACERTO AC
          JOIN ZARIZ_PEC.ACERTO_DEVOLUCAO AD ON AD.ID_ACERTO = AC.ID_ACERTO
         WHERE AC.ID_ORDEM_COMPRA_GADO IN (SELECT LD.ID_ORDEM_COMPRA_GADO FROM ZARIZ_PEC.LOTE_ABATE LD WHERE LD.DATA = :DATA_ABATE)
         GROUP BY AC.ID_ORDEM_COMPRA_GADO, AD.ID_ESPECIE_GADO),
+     -- the pens of each of the day's lots, each once, in text order
+     CURRAIS AS MATERIALIZED (
+       SELECT LC.ID_LOTE_ABATE, string_agg(DISTINCT CR.NUMERO, ', ' ORDER BY CR.NUMERO) AS TEXTO
+         FROM ZARIZ_PEC.LOTE_ABATE LD
+         JOIN ZARIZ_PEC.LOTE_ABATE_CURRAL LC ON LC.ID_LOTE_ABATE = LD.ID_LOTE_ABATE
+         JOIN ZARIZ_PEC.CURRAL CR ON CR.ID_CURRAL = LC.ID_CURRAL
+        WHERE LD.DATA = :DATA_ABATE
+        GROUP BY LC.ID_LOTE_ABATE),
      LOTE AS MATERIALIZED (
        SELECT E.CODIGO_EMPRESA || ' - ' || E.RAZAO_SOCIAL AS EMPRESA,
               COALESCE(E.CIDADE, '') || '/' || COALESCE(E.UF, '') AS LOCALIZACAO,
@@ -81,36 +82,37 @@ WITH AVISO AS MATERIALIZED (
               L.RASTREADO, N.TEMPO_VIAGEM,
               DA.SIGLA AS SIGLA_DESTINO, DA.PRIORIDADE AS PRIORIDADE_DESTINO, DA.DESCRICAO AS DESCRICAO_PROCEDENCIA,
               N.QUANTIDADE_MACHO, N.QUANTIDADE_FEMEA
-         FROM (SELECT K.ID_LOTE_ABATE, K.ID_ORDEM_COMPRA_GADO, K.TEMPO_VIAGEM,
-                      CAST(SUM(K.QUANTIDADE_BOI - COALESCE(K.DEV_BOI, 0)) AS bigint) AS QUANTIDADE_MACHO,
-                      CAST(SUM(K.QUANTIDADE_VACA - COALESCE(K.DEV_VACA, 0)) AS bigint) AS QUANTIDADE_FEMEA
-                 FROM (SELECT S.SEXO, S.ID_LOTE_ABATE, S.ID_ORDEM_COMPRA_GADO, S.TEMPO_VIAGEM,
-                              CASE WHEN S.SEXO = 'M' THEN COALESCE(AN.QUANTIDADE, 0) ELSE 0 END AS QUANTIDADE_BOI,
-                              CASE WHEN S.SEXO = 'F' THEN COALESCE(AN.QUANTIDADE, 0) ELSE 0 END AS QUANTIDADE_VACA,
-                              -- every kind of the row's sex in the lot returns its own animals once
-                              SUM(CASE WHEN S.SEXO = 'M' THEN S.DEVOLVIDOS END) AS DEV_BOI,
-                              SUM(CASE WHEN S.SEXO = 'F' THEN S.DEVOLVIDOS END) AS DEV_VACA
-                         FROM (SELECT DISTINCT EG.SEXO, I.ID_ESPECIE_GADO, L.ID_LOTE_ABATE, O.ID_ORDEM_COMPRA_GADO,
-                                      MAX(RE.TEMPO_VIAGEM) OVER (PARTITION BY O.ID_ORDEM_COMPRA_GADO) AS TEMPO_VIAGEM,
-                                      DV.QUANTIDADE AS DEVOLVIDOS
+         FROM (SELECT T.ID_LOTE_ABATE, T.ID_ORDEM_COMPRA_GADO, T.TEMPO_VIAGEM,
+                      CASE WHEN T.RECEBIDO_M AND T.VIVOS_M > 0 THEN T.VIVOS_M - COALESCE(T.DEVOLVIDOS_M, 0) ELSE 0 END AS QUANTIDADE_MACHO,
+                      CASE WHEN T.RECEBIDO_F AND T.VIVOS_F > 0 THEN T.VIVOS_F - COALESCE(T.DEVOLVIDOS_F, 0) ELSE 0 END AS QUANTIDADE_FEMEA
+                 FROM (SELECT G.ID_LOTE_ABATE, G.ID_ORDEM_COMPRA_GADO,
+                              MAX(MAX(G.TEMPO_VIAGEM)) OVER (PARTITION BY G.ID_ORDEM_COMPRA_GADO) AS TEMPO_VIAGEM,
+                              CAST(SUM(CASE WHEN G.SEXO = 'M' THEN G.VIVOS END) AS bigint) AS VIVOS_M,
+                              CAST(SUM(CASE WHEN G.SEXO = 'F' THEN G.VIVOS END) AS bigint) AS VIVOS_F,
+                              bool_or(G.SEXO = 'M' AND G.RECEBIDO) AS RECEBIDO_M,
+                              bool_or(G.SEXO = 'F' AND G.RECEBIDO) AS RECEBIDO_F,
+                              CAST(SUM(CASE WHEN G.SEXO = 'M' AND G.RECEBIDO THEN DV.QUANTIDADE END) AS bigint) AS DEVOLVIDOS_M,
+                              CAST(SUM(CASE WHEN G.SEXO = 'F' AND G.RECEBIDO THEN DV.QUANTIDADE END) AS bigint) AS DEVOLVIDOS_F
+                         FROM (SELECT L.ID_LOTE_ABATE, L.ID_ORDEM_COMPRA_GADO, EG.SEXO, I.ID_ESPECIE_GADO,
+                                      SUM(C.QUANTIDADE + C.QUANTIDADE_MORTO + C.QUANTIDADE_REJEITADO + C.QUANTIDADE_EMERGENCIA) AS VIVOS,
+                                      bool_or(RE.ID_RECEBIMENTO_GADO IS NOT NULL) AS RECEBIDO,
+                                      MAX(RE.TEMPO_VIAGEM) AS TEMPO_VIAGEM
                                  FROM ZARIZ_PEC.LOTE_ABATE L
                                  JOIN ZARIZ_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
-                                 JOIN ZARIZ_PEC.RECEBIMENTO_GADO RE ON RE.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO
                                  JOIN ZARIZ_FIS.EMPRESA E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA
                                  JOIN ZARIZ_PEC.LOTE_ABATE_CURRAL C ON C.ID_LOTE_ABATE = L.ID_LOTE_ABATE
                                  JOIN ZARIZ_PEC.ITEM_RECEBIMENTO_GADO I ON I.ID_ITEM_RECEBIMENTO_GADO = C.ID_ITEM_RECEBIMENTO_GADO
-                                                                       AND I.ID_RECEBIMENTO_GADO = RE.ID_RECEBIMENTO_GADO
                                  JOIN ZARIZ_PEC.ESPECIE_GADO EG ON EG.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO
-                                 -- the order's returns of the kind (joined here, where the
-                                 -- planner still counts the rows well enough to hash them)
-                                 LEFT JOIN DEVOLVIDOS DV ON DV.ID_ORDEM_COMPRA_GADO = RE.ID_ORDEM_COMPRA_GADO
-                                                        AND DV.ID_ESPECIE_GADO = I.ID_ESPECIE_GADO
+                                 LEFT JOIN ZARIZ_PEC.RECEBIMENTO_GADO RE ON RE.ID_RECEBIMENTO_GADO = I.ID_RECEBIMENTO_GADO
+                                                                      AND RE.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO
                                 WHERE L.DATA = :DATA_ABATE
-                                  AND (O.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)) S
-                         LEFT JOIN ANIMAIS AN ON AN.ID_LOTE_ABATE = S.ID_LOTE_ABATE AND AN.SEXO = S.SEXO
-                        GROUP BY S.SEXO, S.ID_LOTE_ABATE, S.ID_ORDEM_COMPRA_GADO, S.TEMPO_VIAGEM, AN.QUANTIDADE) K
-                WHERE K.QUANTIDADE_BOI > 0 OR K.QUANTIDADE_VACA > 0
-                GROUP BY K.ID_LOTE_ABATE, K.ID_ORDEM_COMPRA_GADO, K.TEMPO_VIAGEM) N
+                                  AND (O.CODIGO_EMPRESA = :CODIGO_EMPRESA OR :CODIGO_EMPRESA = 0)
+                                GROUP BY L.ID_LOTE_ABATE, I.ID_ESPECIE_GADO, EG.SEXO) G
+                         -- the order's returns of the kind
+                         LEFT JOIN DEVOLVIDOS DV ON DV.ID_ORDEM_COMPRA_GADO = G.ID_ORDEM_COMPRA_GADO
+                                                AND DV.ID_ESPECIE_GADO = G.ID_ESPECIE_GADO
+                        GROUP BY G.ID_LOTE_ABATE, G.ID_ORDEM_COMPRA_GADO) T
+                WHERE (T.RECEBIDO_M AND T.VIVOS_M > 0) OR (T.RECEBIDO_F AND T.VIVOS_F > 0)) N
          JOIN ZARIZ_PEC.LOTE_ABATE L ON L.ID_LOTE_ABATE = N.ID_LOTE_ABATE
          JOIN ZARIZ_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = N.ID_ORDEM_COMPRA_GADO
          JOIN ZARIZ_FIS.EMPRESA E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA
@@ -122,11 +124,7 @@ WITH AVISO AS MATERIALIZED (
          LEFT JOIN ZARIZ_VEN.ENTIDADE PO ON PO.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO
          -- the farm of the lot's order (O is that order)
          LEFT JOIN ZARIZ_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL
-         -- the lot's pens, each once, in text order
-         LEFT JOIN LATERAL (SELECT string_agg(DISTINCT CR.NUMERO, ', ' ORDER BY CR.NUMERO) AS TEXTO
-                              FROM ZARIZ_PEC.LOTE_ABATE_CURRAL LC
-                              JOIN ZARIZ_PEC.CURRAL CR ON CR.ID_CURRAL = LC.ID_CURRAL
-                             WHERE LC.ID_LOTE_ABATE = L.ID_LOTE_ABATE) CU ON true
+         LEFT JOIN CURRAIS CU ON CU.ID_LOTE_ABATE = L.ID_LOTE_ABATE
          -- the order's transit certificates that name the lot or no lot
          LEFT JOIN LATERAL (SELECT string_agg(CASE WHEN G.SERIE IS NULL OR G.SERIE = '' THEN G.NUMERO
                                                    ELSE G.SERIE || '-' || G.NUMERO END, ', ' ORDER BY G.ID_GTA) AS TEXTO
