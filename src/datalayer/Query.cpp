@@ -521,6 +521,18 @@ const QString& textOf(const QVariant& v)
     return *static_cast<const QString*>(v.constData());
 }
 
+// The type a column nobody declared gets from one value's storage class:
+// a number stays a number, anything else is a text.
+TFieldType undeclaredTypeOf(const QVariant& v)
+{
+    const int t = v.typeId();
+    if (t == QMetaType::Double)
+        return TFieldType::Float;
+    if (t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::ULongLong)
+        return TFieldType::Integer;
+    return TFieldType::String;
+}
+
 } // namespace
 
 void TQuery::fetchRows(QSqlQuery& query)
@@ -571,10 +583,7 @@ bool TQuery::fetchOne()
         QVariant v = cursor_->value(c);
         TField& field = *fields_[static_cast<size_t>(c)];
         if (typePending_[static_cast<size_t>(c)] && !v.isNull()) {
-            const int t = v.typeId();
-            field.type_ = t == QMetaType::Double ? TFieldType::Float
-                : t == QMetaType::LongLong || t == QMetaType::Int || t == QMetaType::ULongLong ? TFieldType::Integer
-                                                                                                : TFieldType::String;
+            field.type_ = undeclaredTypeOf(v);
             typePending_[static_cast<size_t>(c)] = false;
         }
         if (field.type_ == TFieldType::DateTime && !v.isNull() && v.typeId() != QMetaType::QDateTime) {
@@ -615,11 +624,9 @@ void TQuery::typeFields(const std::vector<TFieldType>& declared)
                 if (v.isNull())
                     continue;
                 anyValue = true;
-                const int t = v.typeId();
-                if (t == QMetaType::Double)
-                    anyFloat = true;
-                else if (t != QMetaType::LongLong && t != QMetaType::Int && t != QMetaType::ULongLong)
-                    allNumber = false;
+                const TFieldType valueType = undeclaredTypeOf(v);
+                anyFloat = anyFloat || valueType == TFieldType::Float;
+                allNumber = valueType != TFieldType::String;
             }
             type = !anyValue || !allNumber ? TFieldType::String : anyFloat ? TFieldType::Float : TFieldType::Integer;
         }
