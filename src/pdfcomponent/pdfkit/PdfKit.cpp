@@ -107,6 +107,10 @@ void concatenate(const std::vector<std::filesystem::path>& inputs, const std::fi
     // pages still read their streams from them.
     std::vector<std::unique_ptr<Source>> sources;
     QPDF merged;
+    // Damaged inputs make qpdf warn while their pages are copied; the merge
+    // either succeeds or fails with its own message, so the warnings are
+    // not printed on the caller's standard error.
+    merged.setSuppressWarnings(true);
     merged.emptyPDF();
     QPDFPageDocumentHelper pages(merged);
     for (const auto& input : inputs) {
