@@ -1,7 +1,7 @@
 #include "PgSession.h"
+#include "LibPq.h"
 #include "ServerAddress.h"
 
-#include <libpq-fe.h>
 #include <memory>
 #include <vector>
 
@@ -12,6 +12,11 @@ namespace hostdb {
 namespace {
 
 using Result = std::unique_ptr<PGresult, decltype(&PQclear)>;
+
+Result result(PGresult* raw)
+{
+    return Result(raw, libpq().clear);
+}
 
 } // namespace
 
@@ -45,59 +50,60 @@ PgSession::PgSession(const QString& url)
     }
     k.push_back(nullptr);
     v.push_back(nullptr);
-    conn_ = PQconnectdbParams(k.data(), v.data(), 0);
-    if (!conn_ || PQstatus(conn_) != CONNECTION_OK) {
-        const QString why = conn_ ? pgMessage(PQerrorMessage(conn_)) : QStringLiteral("out of memory");
-        PQfinish(conn_);
+    conn_ = libpq().connectdbParams(k.data(), v.data(), 0);
+    if (!conn_ || libpq().status(conn_) != CONNECTION_OK) {
+        const QString why = conn_ ? pgMessage(libpq().errorMessage(conn_)) : QStringLiteral("out of memory");
+        libpq().finish(conn_);
         conn_ = nullptr;
         throw EDatabaseError(QStringLiteral("Cannot connect to %1: %2").arg(displayAddress(url), why));
     }
-    PQsetClientEncoding(conn_, "UTF8");
+    libpq().setClientEncoding(conn_, "UTF8");
     exec("SET client_min_messages = warning");
 }
 
 PgSession::~PgSession()
 {
-    PQfinish(conn_);
+    if (conn_)
+        libpq().finish(conn_);
 }
 
 void PgSession::exec(const QByteArray& sql)
 {
-    Result r(PQexec(conn_, sql.constData()), &PQclear);
-    const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    Result r = result(libpq().exec(conn_, sql.constData()));
+    const ExecStatusType status = r ? libpq().resultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw EDatabaseError(pgMessage(PQerrorMessage(conn_)));
+        throw EDatabaseError(pgMessage(libpq().errorMessage(conn_)));
 }
 
 QString PgSession::value(const QByteArray& sql)
 {
-    Result r(PQexec(conn_, sql.constData()), &PQclear);
-    const ExecStatusType status = r ? PQresultStatus(r.get()) : PGRES_FATAL_ERROR;
+    Result r = result(libpq().exec(conn_, sql.constData()));
+    const ExecStatusType status = r ? libpq().resultStatus(r.get()) : PGRES_FATAL_ERROR;
     if (status != PGRES_TUPLES_OK)
-        throw EDatabaseError(pgMessage(PQerrorMessage(conn_)));
-    if (PQntuples(r.get()) == 0 || PQgetisnull(r.get(), 0, 0))
+        throw EDatabaseError(pgMessage(libpq().errorMessage(conn_)));
+    if (libpq().ntuples(r.get()) == 0 || libpq().getisnull(r.get(), 0, 0))
         return {};
-    return QString::fromUtf8(PQgetvalue(r.get(), 0, 0));
+    return QString::fromUtf8(libpq().getvalue(r.get(), 0, 0));
 }
 
 void PgSession::copyIn(const QString& table, const QByteArray& rows)
 {
     {
-        Result r(PQexec(conn_, ("COPY " + table.toUtf8() + " FROM STDIN").constData()), &PQclear);
-        if (!r || PQresultStatus(r.get()) != PGRES_COPY_IN)
-            throw EDatabaseError(pgMessage(PQerrorMessage(conn_)));
+        Result r = result(libpq().exec(conn_, ("COPY " + table.toUtf8() + " FROM STDIN").constData()));
+        if (!r || libpq().resultStatus(r.get()) != PGRES_COPY_IN)
+            throw EDatabaseError(pgMessage(libpq().errorMessage(conn_)));
     }
-    if (!rows.isEmpty() && PQputCopyData(conn_, rows.constData(), static_cast<int>(rows.size())) != 1)
-        throw EDatabaseError(pgMessage(PQerrorMessage(conn_)));
-    if (PQputCopyEnd(conn_, nullptr) != 1)
-        throw EDatabaseError(pgMessage(PQerrorMessage(conn_)));
+    if (!rows.isEmpty() && libpq().putCopyData(conn_, rows.constData(), static_cast<int>(rows.size())) != 1)
+        throw EDatabaseError(pgMessage(libpq().errorMessage(conn_)));
+    if (libpq().putCopyEnd(conn_, nullptr) != 1)
+        throw EDatabaseError(pgMessage(libpq().errorMessage(conn_)));
     bool failed = false;
-    while (PGresult* raw = PQgetResult(conn_)) {
-        Result r(raw, &PQclear);
-        failed = failed || PQresultStatus(raw) != PGRES_COMMAND_OK;
+    while (PGresult* raw = libpq().getResult(conn_)) {
+        Result r = result(raw);
+        failed = failed || libpq().resultStatus(raw) != PGRES_COMMAND_OK;
     }
     if (failed)
-        throw EDatabaseError(pgMessage(PQerrorMessage(conn_)));
+        throw EDatabaseError(pgMessage(libpq().errorMessage(conn_)));
 }
 
 } // namespace hostdb

@@ -1,6 +1,6 @@
 #include "ServerAddress.h"
+#include "LibPq.h"
 
-#include <libpq-fe.h>
 #include <memory>
 
 #include "datalayer/Exceptions.h"
@@ -17,11 +17,12 @@ std::vector<std::pair<QString, QString>> serverSettings(const QString& url)
 {
     char* error = nullptr;
     const QByteArray text = url.toUtf8();
-    std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(PQconninfoParse(text.constData(), &error),
-                                                                        &PQconninfoFree);
+    const LibPq& pq = libpq();
+    std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(pq.conninfoParse(text.constData(), &error),
+                                                                        pq.conninfoFree);
     if (!options) {
         const QString why = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory");
-        PQfreemem(error);
+        pq.freemem(error);
         throw EDatabaseError(QStringLiteral("Not a valid PostgreSQL address: %1").arg(why));
     }
     std::vector<std::pair<QString, QString>> settings;

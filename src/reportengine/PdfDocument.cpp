@@ -4,7 +4,12 @@
 #include <QtEndian>
 #include <algorithm>
 #include <charconv>
+#include <condition_variable>
+#include <deque>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
 #include <zlib.h>
 
 #include "ReportError.h"
@@ -67,6 +72,93 @@ private:
     z_stream stream_{};
     QByteArray output_;
     QByteArray result_; // a view of output_
+};
+
+// Compresses and writes the pages on a thread of its own, in the order they
+// were added. The queue is short, so that a fast caller waits instead of
+// holding many pages; the first write error stops the writing and is handed
+// to the caller at its next page or at the end.
+class PdfDocument::PageWriter {
+public:
+    explicit PageWriter(PdfDocument& document) : document_(document), thread_([this] { run(); }) {}
+    ~PageWriter()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        thread_.join();
+    }
+    PageWriter(const PageWriter&) = delete;
+    PageWriter& operator=(const PageWriter&) = delete;
+
+    void add(int contents, int page, std::string content)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return queue_.size() < kQueuedPages || error_; });
+        if (error_)
+            throw WriteError{*error_};
+        queue_.push_back(Page{contents, page, std::move(content)});
+        lock.unlock();
+        changed_.notify_all();
+    }
+
+    // Waits until every page added is written; raises the write error, if any.
+    void drain()
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return (queue_.empty() && !busy_) || error_; });
+        if (error_)
+            throw WriteError{*error_};
+    }
+
+private:
+    static constexpr size_t kQueuedPages = 8;
+    struct Page {
+        int contents;
+        int page;
+        std::string content;
+    };
+
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });
+            if (stopping_ || error_)
+                return; // stopped early only when the document is abandoned
+            Page next = std::move(queue_.front());
+            queue_.pop_front();
+            busy_ = true;
+            lock.unlock();
+            changed_.notify_all();
+            std::optional<QString> failure;
+            try {
+                document_.writePage(next.contents, next.page, next.content);
+            } catch (const WriteError& error) {
+                failure = error.reason;
+            } catch (const std::exception& error) {
+                failure = QString::fromLocal8Bit(error.what());
+            }
+            lock.lock();
+            busy_ = false;
+            if (failure) {
+                error_ = failure;
+                queue_.clear();
+            }
+            changed_.notify_all();
+        }
+    }
+
+    PdfDocument& document_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Page> queue_;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::optional<QString> error_;
+    std::thread thread_; // last: started when the rest is ready
 };
 
 namespace {
@@ -145,10 +237,11 @@ PdfDocument::PdfDocument(QIODevice& out, QSizeF pageSize, const QString& title, 
 
 PdfDocument::~PdfDocument() = default;
 
+// Object numbers are given out in the caller's order; where each object
+// lands in the file is known only when it is written.
 int PdfDocument::reserve()
 {
-    offsets_.push_back(-1);
-    return static_cast<int>(offsets_.size());
+    return ++objectCount_;
 }
 
 void PdfDocument::write(const QByteArray& bytes)
@@ -161,6 +254,8 @@ void PdfDocument::write(const QByteArray& bytes)
 
 void PdfDocument::beginObject(int number)
 {
+    if (offsets_.size() < static_cast<size_t>(number))
+        offsets_.resize(static_cast<size_t>(number), -1);
     offsets_[static_cast<size_t>(number - 1)] = position_;
     write(QByteArray::number(number) + " 0 obj\n");
 }
@@ -216,19 +311,27 @@ void PdfDocument::useGlyphs(int font, const QList<quint32>& glyphs, const QStrin
         useGlyph(font, glyphs[i], i < text.size() ? text[i] : QChar(0xFFFD));
 }
 
-void PdfDocument::addPage(const std::string& content)
+void PdfDocument::addPage(std::string content)
 {
     const int contents = reserve();
+    const int page = reserve();
+    pages_.push_back(page);
+    if (!pageWriter_)
+        pageWriter_ = std::make_unique<PageWriter>(*this);
+    pageWriter_->add(contents, page, std::move(content));
+}
+
+// On the page writer's thread; the caller's thread writes nothing meanwhile.
+void PdfDocument::writePage(int contents, int page, const std::string& content)
+{
     if (!deflater_)
         deflater_ = std::make_unique<ContentDeflater>(kContentCompression);
     writeStream(contents, deflater_->deflate(content.data(), content.size()));
-    const int page = reserve();
     beginObject(page);
     write("<< /Type /Page /Parent " + QByteArray::number(pageTree_) + " 0 R /MediaBox [0 0 "
           + number(pageSize_.width()) + ' ' + number(pageSize_.height()) + "] /Resources "
           + QByteArray::number(resources_) + " 0 R /Contents " + QByteArray::number(contents)
           + " 0 R >>\nendobj\n");
-    pages_.push_back(page);
 }
 
 void PdfDocument::writeFont(Font& font)
@@ -296,6 +399,10 @@ void PdfDocument::writeFont(Font& font)
 
 void PdfDocument::finish()
 {
+    if (pageWriter_) {
+        pageWriter_->drain();
+        pageWriter_.reset();
+    }
     for (auto& font : fonts_)
         writeFont(*font);
 
@@ -322,6 +429,7 @@ void PdfDocument::finish()
 
     const int info = reserve();
     beginObject(info);
+    offsets_.resize(static_cast<size_t>(objectCount_), -1);
     QByteArray dates;
     if (documentDate_.isValid())
         dates = " /CreationDate (" + pdfDate(documentDate_) + ") /ModDate (" + pdfDate(documentDate_) + ')';
@@ -330,7 +438,7 @@ void PdfDocument::finish()
     // The identifier: a digest of everything written so far.
     const QByteArray id = digest_.result().toHex().toUpper();
     const qint64 xref = position_;
-    QByteArray table = "xref\n0 " + QByteArray::number(static_cast<qulonglong>(offsets_.size() + 1))
+    QByteArray table = "xref\n0 " + QByteArray::number(static_cast<qulonglong>(objectCount_ + 1))
                        + "\n0000000000 65535 f \n";
     for (qint64 offset : offsets_) {
         table += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
@@ -340,7 +448,7 @@ void PdfDocument::finish()
         }
     }
     write(table);
-    write("trailer\n<< /Size " + QByteArray::number(static_cast<qulonglong>(offsets_.size() + 1)) + " /Root "
+    write("trailer\n<< /Size " + QByteArray::number(static_cast<qulonglong>(objectCount_ + 1)) + " /Root "
           + QByteArray::number(catalog_) + " 0 R /Info " + QByteArray::number(info) + " 0 R /ID [<" + id + "> <"
           + id + ">] >>\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n");
 }

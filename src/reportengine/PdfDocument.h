@@ -2,7 +2,9 @@
 // A PDF file written as it goes: each page's content is compressed and
 // written as soon as the page is done, so that neither the pages nor their
 // contents pile up in memory; the fonts (subsets of the glyphs used), the
-// page tree and the cross-reference table follow at the end.
+// page tree and the cross-reference table follow at the end. Compressing and
+// writing the pages runs on a thread of its own beside the caller, which
+// meanwhile lays out and draws the next pages; a few pages wait at most.
 //
 // The same pages give the same bytes: no clock, no random identifier (the
 // document identifier is a digest of the file), fonts tagged from their own
@@ -36,8 +38,9 @@ public:
     void useGlyph(int font, quint32 glyph, QChar character);
 
     // Compresses and writes one page's content stream (page space: points,
-    // origin at the bottom-left corner).
-    void addPage(const std::string& content);
+    // origin at the bottom-left corner), in the order the pages are added.
+    // A write error of an earlier page is raised here at the latest.
+    void addPage(std::string content);
     int pageCount() const { return static_cast<int>(pages_.size()); }
 
     // Writes the fonts, the page tree, the document information and the
@@ -52,6 +55,8 @@ public:
 private:
     struct Font;
     class ContentDeflater;
+    class PageWriter;
+    void writePage(int contents, int page, const std::string& content);
     int faceResource(const QRawFont& font);
     int reserve();
     void beginObject(int number);
@@ -65,13 +70,15 @@ private:
     QDateTime documentDate_;
     qint64 position_ = 0;
     QCryptographicHash digest_{QCryptographicHash::Md5};
-    std::vector<qint64> offsets_; // per object number (from 1)
+    int objectCount_ = 0;
+    std::vector<qint64> offsets_; // per object number (from 1), -1 until written
     std::vector<int> pages_;      // page objects
     int catalog_ = 0, pageTree_ = 0, resources_ = 0;
     std::vector<std::unique_ptr<Font>> fonts_;
     std::vector<std::pair<QRawFont, int>> recent_;
     QByteArray buffer_;
     std::unique_ptr<ContentDeflater> deflater_;
+    std::unique_ptr<PageWriter> pageWriter_; // last: stopped before the rest goes
 };
 
 // A date in the PDF date format ("D:YYYYMMDDHHmmSS"), without a time zone.

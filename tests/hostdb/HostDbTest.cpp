@@ -5,6 +5,7 @@
 #include <QSqlRecord>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <dlfcn.h>
 #include <map>
 #include <vector>
 #include <string>
@@ -231,6 +232,17 @@ TEST_F(StoredProgramsTest, RoleIsTakenOnlyByGrantedLogins)
         EXPECT_TRUE(e.message().contains(QStringLiteral("permission denied to set role"))) << e.message().toStdString();
     }
     EXPECT_FALSE(QSqlDatabase::contains(name));
+}
+
+// The PostgreSQL client library (and the libraries it brings) is loaded only
+// when a server is used: a run on an embedded database starts without it.
+TEST_F(StoredProgramsTest, TheServerClientLibraryIsLoadedOnlyForAServer)
+{
+    call("ZARIZ.SESSION_ID");
+    void* loaded = dlopen("libpq.so.5", RTLD_LAZY | RTLD_NOLOAD);
+    EXPECT_EQ(loaded != nullptr, onServer());
+    if (loaded)
+        dlclose(loaded);
 }
 
 TEST(HostDatabaseTest, MissingFolderOrFileIsAnError)
