@@ -56,4 +56,26 @@ TEST(BindingsCommandTest, SummaryJsonAndBadArguments)
     }
 }
 
+// The soap command lives in a library the program loads only for it: its
+// answers come through the loader as they did when it was built in, and the
+// program starts without the network libraries.
+TEST(SoapCommandTest, RunsThroughItsLibraryAndTheProgramStartsWithoutTheNetwork)
+{
+    const CommandRun usage = antemortem({"soap"});
+    EXPECT_EQ(usage.exitCode, 2);
+    EXPECT_TRUE(usage.err.contains(QStringLiteral("Usage: soap call"))) << usage.err.toStdString();
+
+    const CommandRun unknown = antemortem({"soap", "call", "INada", "Op", "--endpoint", "http://127.0.0.1:9/"});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_TRUE(unknown.err.contains(QStringLiteral("INada"))) << unknown.err.toStdString();
+
+    QProcess ldd;
+    ldd.start(QStringLiteral("ldd"), {testBinaryDir() + QStringLiteral("/antemortem")});
+    ASSERT_TRUE(ldd.waitForFinished(60000));
+    const QByteArray libraries = ldd.readAllStandardOutput();
+    EXPECT_TRUE(libraries.contains("libQt6Gui")) << libraries.toStdString();
+    EXPECT_FALSE(libraries.contains("libQt6Network")) << libraries.toStdString();
+    EXPECT_FALSE(libraries.contains("libpq")) << libraries.toStdString();
+}
+
 } // namespace

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "BindingsCommand.h"
-#include "SoapCommand.h"
+#include "SoapCommandLibrary.h"
 #include "BoletoJsonCommand.h"
 #include "CommandLine.h"
 #include "DemoDbCommand.h"
@@ -48,7 +48,7 @@ int main(int argc, char** argv)
         {QStringLiteral("report"), cli::runReport},
         {QStringLiteral("export"), cli::runExport},
         {QStringLiteral("bindings"), cli::runBindings},
-        {QStringLiteral("soap"), cli::runSoap},
+        {QStringLiteral("soap"), cli::runSoapFromLibrary},
         {QStringLiteral("boleto-json"), cli::runBoletoJson},
     };
     const auto it = commands.constFind(command);
