@@ -1,42 +1,32 @@
 #include "LibPq.h"
 
-#include <dlfcn.h>
-#include <memory>
-
 #include "datalayer/Exceptions.h"
+#include "platform/SharedLibrary.h"
 
 namespace hostdb {
 
 namespace {
 
-struct LibraryCloser {
-    void operator()(void* handle) const { dlclose(handle); }
-};
-using LibraryHandle = std::unique_ptr<void, LibraryCloser>;
-
 constexpr const char* kLibraryName = "libpq.so.5";
 
 template <typename Function>
-void resolve(void* library, Function& function, const char* name)
+void resolve(const platform::SharedLibrary& library, Function& function, const char* name)
 {
-    function = reinterpret_cast<Function>(dlsym(library, name));
+    function = library.function<Function>(name);
     if (!function)
         throw EDatabaseError(QStringLiteral("The PostgreSQL client library %1 has no %2.")
                                  .arg(QLatin1String(kLibraryName), QLatin1String(name)));
 }
 
 struct LoadedLibPq {
-    LibraryHandle handle;
+    platform::SharedLibrary library;
     LibPq api{};
 
-    LoadedLibPq() : handle(dlopen(kLibraryName, RTLD_NOW | RTLD_LOCAL))
+    LoadedLibPq()
     {
-        if (!handle) {
-            const char* why = dlerror();
+        if (!library.load(kLibraryName))
             throw EDatabaseError(QStringLiteral("The PostgreSQL client library %1 cannot be loaded: %2")
-                                     .arg(QLatin1String(kLibraryName), QString::fromLocal8Bit(why ? why : "")));
-        }
-        void* library = handle.get();
+                                     .arg(QLatin1String(kLibraryName), QString::fromStdString(library.errorString())));
         resolve(library, api.conninfoParse, "PQconninfoParse");
         resolve(library, api.conninfoFree, "PQconninfoFree");
         resolve(library, api.freemem, "PQfreemem");

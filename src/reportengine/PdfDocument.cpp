@@ -429,7 +429,6 @@ void PdfDocument::finish()
 
     const int info = reserve();
     beginObject(info);
-    offsets_.resize(static_cast<size_t>(objectCount_), -1);
     QByteArray dates;
     if (documentDate_.isValid())
         dates = " /CreationDate (" + pdfDate(documentDate_) + ") /ModDate (" + pdfDate(documentDate_) + ')';
