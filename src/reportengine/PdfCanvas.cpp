@@ -17,9 +17,8 @@ constexpr int kFlatCap = 0;
 } // namespace
 
 PdfCanvas::PdfCanvas(PdfDocument& document, double pageHeight, int dpi)
-    : document_(document), dpi_(dpi), device_(dpi)
+    : document_(document), dpi_(dpi), device_(dpi), content_(document.contentBuffer())
 {
-    content_.reserve(64 * 1024);
     // Device pixels, y down, from the paper's top-left corner.
     content_ += "q ";
     put(72.0 / dpi);

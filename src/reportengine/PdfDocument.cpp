@@ -4,14 +4,13 @@
 #include <QtEndian>
 #include <algorithm>
 #include <charconv>
-#include <condition_variable>
-#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <zlib.h>
 
+#include "BatchQueue.h"
 #include "ReportError.h"
 #include "TrueTypeSubset.h"
 
@@ -81,40 +80,40 @@ private:
 class PdfDocument::PageWriter {
 public:
     explicit PageWriter(PdfDocument& document) : document_(document), thread_([this] { run(); }) {}
+
     ~PageWriter()
     {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_all();
-        thread_.join();
+        pages_.cancel();
+        if (thread_.joinable())
+            thread_.join();
     }
+
     PageWriter(const PageWriter&) = delete;
     PageWriter& operator=(const PageWriter&) = delete;
 
     void add(int contents, int page, std::string content)
     {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return queue_.size() < kQueuedPages || error_; });
-        if (error_)
+        if (!pages_.push(Page{contents, page, std::move(content)})) {
+            if (thread_.joinable())
+                thread_.join();
             throw WriteError{*error_};
-        queue_.push_back(Page{contents, page, std::move(content)});
-        lock.unlock();
-        changed_.notify_all();
+        }
     }
 
     // Waits until every page added is written; raises the write error, if any.
     void drain()
     {
-        std::unique_lock lock(mutex_);
-        changed_.wait(lock, [this] { return (queue_.empty() && !busy_) || error_; });
+        pages_.close();
+        if (thread_.joinable())
+            thread_.join();
         if (error_)
             throw WriteError{*error_};
     }
 
 private:
+    static constexpr size_t kBatch = 4;
     static constexpr size_t kQueuedPages = 8;
+
     struct Page {
         int contents;
         int page;
@@ -123,41 +122,25 @@ private:
 
     void run()
     {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            changed_.wait(lock, [this] { return !queue_.empty() || stopping_; });
-            if (stopping_ || error_)
-                return; // stopped early only when the document is abandoned
-            Page next = std::move(queue_.front());
-            queue_.pop_front();
-            busy_ = true;
-            lock.unlock();
-            changed_.notify_all();
-            std::optional<QString> failure;
+        while (std::optional<Page> next = pages_.pop()) {
             try {
-                document_.writePage(next.contents, next.page, next.content);
+                document_.writePage(next->contents, next->page, next->content);
+                document_.recycleContent(std::move(next->content));
             } catch (const WriteError& error) {
-                failure = error.reason;
+                error_ = error.reason;
             } catch (const std::exception& error) {
-                failure = QString::fromLocal8Bit(error.what());
+                error_ = QString::fromLocal8Bit(error.what());
             }
-            lock.lock();
-            busy_ = false;
-            if (failure) {
-                error_ = failure;
-                queue_.clear();
+            if (error_) {
+                pages_.cancel();
+                return;
             }
-            changed_.notify_all();
         }
     }
 
     PdfDocument& document_;
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::deque<Page> queue_;
-    bool busy_ = false;
-    bool stopping_ = false;
-    std::optional<QString> error_;
+    BatchQueue<Page> pages_{kBatch, kQueuedPages};
+    std::optional<QString> error_; // set by the writing thread before it cancels the queue
     std::thread thread_; // last: started when the rest is ready
 };
 
@@ -309,6 +292,26 @@ void PdfDocument::useGlyphs(int font, const QList<quint32>& glyphs, const QStrin
 {
     for (qsizetype i = 0; i < glyphs.size(); ++i)
         useGlyph(font, glyphs[i], i < text.size() ? text[i] : QChar(0xFFFD));
+}
+
+std::string PdfDocument::contentBuffer()
+{
+    std::lock_guard lock(spareMutex_);
+    if (spareContents_.empty()) {
+        std::string buffer;
+        buffer.reserve(64 * 1024);
+        return buffer;
+    }
+    std::string buffer = std::move(spareContents_.back());
+    spareContents_.pop_back();
+    buffer.clear();
+    return buffer;
+}
+
+void PdfDocument::recycleContent(std::string content)
+{
+    std::lock_guard lock(spareMutex_);
+    spareContents_.push_back(std::move(content));
 }
 
 void PdfDocument::addPage(std::string content)

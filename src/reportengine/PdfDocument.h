@@ -17,6 +17,7 @@
 #include <QSizeF>
 #include <QString>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +42,10 @@ public:
     // origin at the bottom-left corner), in the order the pages are added.
     // A write error of an earlier page is raised here at the latest.
     void addPage(std::string content);
+    // An empty buffer for a page's content, reusing those of pages written:
+    // the memory of a page stays with the thread that drew it instead of
+    // being given back by the writing thread page after page.
+    std::string contentBuffer();
     int pageCount() const { return static_cast<int>(pages_.size()); }
 
     // Writes the fonts, the page tree, the document information and the
@@ -57,6 +62,7 @@ private:
     class ContentDeflater;
     class PageWriter;
     void writePage(int contents, int page, const std::string& content);
+    void recycleContent(std::string content);
     int faceResource(const QRawFont& font);
     int reserve();
     void beginObject(int number);
@@ -78,6 +84,8 @@ private:
     std::vector<std::pair<QRawFont, int>> recent_;
     QByteArray buffer_;
     std::unique_ptr<ContentDeflater> deflater_;
+    std::mutex spareMutex_;
+    std::vector<std::string> spareContents_;
     std::unique_ptr<PageWriter> pageWriter_; // last: stopped before the rest goes
 };
 

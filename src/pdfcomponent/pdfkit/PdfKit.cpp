@@ -4,9 +4,15 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
-#include <fstream>
 #include <memory>
+#include <new>
 #include <random>
 
 namespace pdfkit {
@@ -28,6 +34,9 @@ public:
         }
         if (!file_)
             throw Error("Não foi possível gravar o arquivo " + target.string());
+        // A merged report runs to tens of megabytes: written a megabyte at a
+        // time rather than in the few kilobytes of the default buffer.
+        std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
     }
     ~PendingOutput()
     {
@@ -64,11 +73,64 @@ private:
     bool committed_ = false;
 };
 
+// The bytes of a whole file, read into memory mapped for them in one go: an
+// ordinary buffer of tens of megabytes costs zeroing it first and then a
+// page fault for every page the read fills.
+class FileBytes {
+public:
+    explicit FileBytes(const std::filesystem::path& path)
+    {
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            throw Error("Não foi possível ler o PDF " + path.string());
+        struct Closer {
+            int fd;
+            ~Closer() { ::close(fd); }
+        } closer{fd};
+        struct stat status {};
+        if (::fstat(fd, &status) != 0)
+            throw Error("Não foi possível ler o PDF " + path.string());
+        capacity_ = static_cast<size_t>(status.st_size);
+        if (capacity_ == 0)
+            return;
+        void* memory = ::mmap(nullptr, capacity_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (memory == MAP_FAILED)
+            throw std::bad_alloc();
+        data_ = static_cast<char*>(memory);
+        while (size_ < capacity_) { // a file cut short meanwhile gives what it has
+            const ssize_t got = ::read(fd, data_ + size_, capacity_ - size_);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got < 0)
+                throw Error("Não foi possível ler o PDF " + path.string());
+            if (got == 0)
+                break;
+            size_ += static_cast<size_t>(got);
+        }
+    }
+    ~FileBytes()
+    {
+        if (data_)
+            ::munmap(data_, capacity_);
+    }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
+
+    const char* data() const { return data_ ? data_ : ""; }
+    size_t size() const { return size_; }
+
+private:
+    char* data_ = nullptr;
+    size_t size_ = 0;
+    size_t capacity_ = 0;
+};
+
 // One input PDF, parsed from a copy of the file in memory: qpdf reads objects
 // all over the file, and from a file that costs a seek and a read each (on
 // large reports more than half of the merge time).
 struct Source {
-    std::string content;
+    explicit Source(const std::filesystem::path& input) : content(input) {}
+    FileBytes content;
     QPDF pdf;
 };
 
@@ -77,14 +139,7 @@ std::unique_ptr<Source> openSource(const std::filesystem::path& input)
     std::error_code error;
     if (!std::filesystem::is_regular_file(input, error))
         throw Error("Arquivo não encontrado: " + input.string());
-    auto source = std::make_unique<Source>();
-    std::ifstream in(input, std::ios::binary);
-    const auto size = std::filesystem::file_size(input, error);
-    if (!in || error)
-        throw Error("Não foi possível ler o PDF " + input.string());
-    source->content.resize(size);
-    if (!in.read(source->content.data(), static_cast<std::streamsize>(size)))
-        throw Error("Não foi possível ler o PDF " + input.string());
+    auto source = std::make_unique<Source>(input);
     source->pdf.setSuppressWarnings(true);
     try {
         source->pdf.processMemoryFile(input.string().c_str(), source->content.data(), source->content.size());
