@@ -20,6 +20,7 @@
 #include "HostWindow.h"
 #include "ModuleLibrary.h"
 #include "datalayer/Exceptions.h"
+#include "hostdb/SqliteProcess.h"
 
 #include <optional>
 
@@ -32,6 +33,7 @@ void printError(const QString& message)
 
 int run(int argc, char** argv)
 {
+    hostdb::configureSqliteForThisProcess();
     // Bad arguments and a missing database are reported before the window
     // system is touched, so they need no display.
     QStringList arguments;

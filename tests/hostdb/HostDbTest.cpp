@@ -17,6 +17,9 @@
 #include "hostdb/PgHostDatabase.h"
 #include "hostdb/PgSession.h"
 #include "hostdb/ServerAddress.h"
+#include "hostdb/SqliteProcess.h"
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -380,3 +383,18 @@ TEST(DemoDataTest, SameSeedGivesTheSameContentAndEveryReportBranchIsPresent)
 }
 
 } // namespace
+
+// Each test runs in a process of its own, where SQLite is not yet in use:
+// the settings take, and a connection opened afterwards has no lock of its
+// own. Once SQLite is in use they can no longer change.
+TEST(SqliteProcessTest, ConnectionsOpenedAfterwardsTakeNoLockAndLaterCallsChangeNothing)
+{
+    const bool configured = hostdb::configureSqliteForThisProcess();
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    if (configured) {
+        EXPECT_EQ(sqlite3_db_mutex(db), nullptr);
+    }
+    sqlite3_close(db);
+    EXPECT_FALSE(hostdb::configureSqliteForThisProcess());
+}

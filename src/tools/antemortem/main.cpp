@@ -12,6 +12,7 @@
 #include "ExportCommand.h"
 #include "ReportCommand.h"
 #include "RowsCommand.h"
+#include "hostdb/SqliteProcess.h"
 
 namespace {
 const char* kUsage =
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     // Rendering PDFs needs fonts but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    hostdb::configureSqliteForThisProcess();
     QGuiApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     if (args.size() < 2) {
