@@ -1,4 +1,5 @@
 #include "TempFolder.h"
+#include "FileDescriptor.h"
 #include "datalayer/Exceptions.h"
 
 #include <QDir>
@@ -13,22 +14,6 @@
 namespace platform {
 
 namespace {
-
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    int get() const { return fd_; }
-
-private:
-    int fd_;
-};
 
 [[noreturn]] void fail(const QString& path, const QString& reason)
 {

@@ -84,8 +84,7 @@ public:
     ~PageWriter()
     {
         pages_.cancel();
-        if (thread_.joinable())
-            thread_.join();
+        waitForThread();
     }
 
     PageWriter(const PageWriter&) = delete;
@@ -94,8 +93,7 @@ public:
     void add(int contents, int page, std::string content)
     {
         if (!pages_.push(Page{contents, page, std::move(content)})) {
-            if (thread_.joinable())
-                thread_.join();
+            waitForThread(); // it cancelled the queue after a write error
             throw WriteError{*error_};
         }
     }
@@ -104,8 +102,7 @@ public:
     void drain()
     {
         pages_.close();
-        if (thread_.joinable())
-            thread_.join();
+        waitForThread();
         if (error_)
             throw WriteError{*error_};
     }
@@ -119,6 +116,13 @@ private:
         int page;
         std::string content;
     };
+
+    // Its error, if any, may be read once it has ended.
+    void waitForThread()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
 
     void run()
     {

@@ -4,6 +4,8 @@
 #include <qpdf/QPDFPageDocumentHelper.hh>
 #include <qpdf/QPDFWriter.hh>
 
+#include "platform/FileDescriptor.h"
+
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -80,13 +82,10 @@ class FileBytes {
 public:
     explicit FileBytes(const std::filesystem::path& path)
     {
-        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        const platform::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        const int fd = file.get();
         if (fd < 0)
             throw Error("Não foi possível ler o PDF " + path.string());
-        struct Closer {
-            int fd;
-            ~Closer() { ::close(fd); }
-        } closer{fd};
         struct stat status {};
         if (::fstat(fd, &status) != 0)
             throw Error("Não foi possível ler o PDF " + path.string());
