@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <gtest/gtest.h>
 
 namespace {
@@ -13,6 +14,56 @@ namespace {
 std::filesystem::path fsPath(const QString& path)
 {
     return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+// A small PDF written by hand, its objects numbered from 1 (the first is the
+// catalog) and each given as its text; stream objects as "dictionary|data".
+void writeHandMadePdf(const QString& path, const QList<QByteArray>& objects)
+{
+    QByteArray file = "%PDF-1.4\n";
+    QList<qsizetype> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets.append(file.size());
+        const QList<QByteArray> parts = objects[i].split('|');
+        file += QByteArray::number(i + 1) + " 0 obj\n" + parts[0];
+        if (parts.size() > 1)
+            file += "\nstream\n" + parts[1] + "\nendstream";
+        file += "\nendobj\n";
+    }
+    const qsizetype xref = file.size();
+    file += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (qsizetype offset : offsets)
+        file += QByteArray::number(offset).rightJustified(10, '0') + " 00000 n \n";
+    file += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+            + QByteArray::number(xref) + "\n%%EOF\n";
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(file);
+}
+
+// One page 333 points wide that takes its size and font from its page tree
+// and carries a link annotation pointing back at its own page.
+const QList<QByteArray> kInheritingPdf{
+    "<< /Type /Catalog /Pages 2 0 R >>",
+    "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 333 400]"
+    " /Resources << /Font << /F1 5 0 R >> >> >>",
+    "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Annots [6 0 R] >>",
+    "<< /Length 33 >>|BT /F1 12 Tf 10 10 Td (333) Tj ET",
+    "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+    "<< /Type /Annot /Subtype /Link /Rect [0 0 20 20] /P 3 0 R /Dest [3 0 R /Fit] >>",
+};
+
+bool qpdfFindsNoErrors(const QString& path)
+{
+    QProcess qpdf;
+    qpdf.start(QStringLiteral("qpdf"), {QStringLiteral("--check"), path});
+    return qpdf.waitForFinished() && qpdf.exitStatus() == QProcess::NormalExit && qpdf.exitCode() == 0;
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 class PdfKitConcatenate : public ::testing::Test {
@@ -52,6 +103,45 @@ TEST_F(PdfKitConcatenate, CopiesEveryPageInTheOrderOfTheInputs)
         EXPECT_EQ(pageWidthsOf(dir.file("out.pdf")), c.widths);
     }
     EXPECT_EQ(filesIn(dir.path()), QStringList({"a.pdf", "b.pdf", "out.pdf"}));
+}
+
+TEST_F(PdfKitConcatenate, KeepsTheFirstFileAsItIsAndAddsTheOtherPagesAfterIt)
+{
+    writeHandMadePdf(dir.file("inheriting.pdf"), kInheritingPdf);
+    concatenate({"a.pdf", "b.pdf", "inheriting.pdf", "b.pdf"}, dir.file("out.pdf"));
+
+    const QByteArray first = contentOf(dir.file("a.pdf"));
+    const QByteArray out = contentOf(dir.file("out.pdf"));
+    EXPECT_TRUE(out.startsWith(first));
+    EXPECT_GT(out.size(), first.size());
+    EXPECT_TRUE(qpdfFindsNoErrors(dir.file("out.pdf")));
+    // The added page keeps the size it inherited from its own page tree.
+    EXPECT_EQ(pageWidthsOf(dir.file("out.pdf")), QList<int>({300, 310, 320, 333, 320}));
+    // The same inputs give the same bytes.
+    concatenate({"a.pdf", "b.pdf", "inheriting.pdf", "b.pdf"}, dir.file("again.pdf"));
+    EXPECT_EQ(contentOf(dir.file("again.pdf")), out);
+}
+
+TEST_F(PdfKitConcatenate, FirstFilesThatCannotTakeAnUpdateAreJoinedInFull)
+{
+    // Cross references in a stream, encryption, and a page tree whose root
+    // hands its page size down (an added page would take it too).
+    ASSERT_EQ(QProcess::execute("qpdf", {"--object-streams=generate", dir.file("a.pdf"), dir.file("streams.pdf")}), 0);
+    ASSERT_EQ(QProcess::execute("qpdf", {"--encrypt", "", "owner", "256", "--", dir.file("a.pdf"),
+                                         dir.file("encrypted.pdf")}),
+              0);
+    writeHandMadePdf(dir.file("inheriting.pdf"), kInheritingPdf);
+    const OrderCase cases[] = {
+        {{"streams.pdf", "b.pdf"}, {300, 310, 320}},
+        {{"encrypted.pdf", "b.pdf"}, {300, 310, 320}},
+        {{"inheriting.pdf", "b.pdf"}, {333, 320}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inputs.join('|').toStdString());
+        concatenate(c.inputs, dir.file("out.pdf"));
+        EXPECT_TRUE(qpdfFindsNoErrors(dir.file("out.pdf")));
+        EXPECT_EQ(pageWidthsOf(dir.file("out.pdf")), c.widths);
+    }
 }
 
 TEST_F(PdfKitConcatenate, OutputMayBeOneOfTheInputs)

@@ -1,0 +1,124 @@
+#include "PdfKitFiles.h"
+#include "PdfKit.h"
+
+#include "platform/FileDescriptor.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+#include <random>
+
+namespace pdfkit {
+
+PendingOutput::PendingOutput(const std::filesystem::path& target) : target_(target)
+{
+    std::random_device random;
+    const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
+    for (int attempt = 0; attempt < 16 && !file_; ++attempt) {
+        path_ = folder / ('.' + target.filename().string() + '.' + std::to_string(random()) + ".tmp");
+        file_ = std::fopen(path_.string().c_str(), "wbx"); // never reuse an existing name
+    }
+    if (!file_)
+        throw Error("Não foi possível gravar o arquivo " + target.string());
+    // A merged report runs to tens of megabytes: written a megabyte at a
+    // time rather than in the few kilobytes of the default buffer.
+    std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
+}
+
+PendingOutput::~PendingOutput()
+{
+    if (file_)
+        std::fclose(file_);
+    if (!committed_) {
+        std::error_code ignored;
+        std::filesystem::remove(path_, ignored);
+    }
+}
+
+void PendingOutput::commit()
+{
+    const bool closed = std::fclose(file_) == 0;
+    file_ = nullptr;
+    if (!closed)
+        throw Error("Não foi possível gravar o arquivo " + target_.string());
+    std::error_code error;
+    std::filesystem::rename(path_, target_, error);
+    if (error)
+        throw Error("Não foi possível gravar o arquivo " + target_.string() + ": " + error.message());
+    committed_ = true;
+}
+
+FileBytes::FileBytes(const std::filesystem::path& path)
+{
+    const platform::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    const int fd = file.get();
+    if (fd < 0)
+        throw Error("Não foi possível ler o PDF " + path.string());
+    struct stat status {};
+    if (::fstat(fd, &status) != 0)
+        throw Error("Não foi possível ler o PDF " + path.string());
+    capacity_ = static_cast<size_t>(status.st_size);
+    if (capacity_ == 0)
+        return;
+    void* memory = ::mmap(nullptr, capacity_, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (memory == MAP_FAILED)
+        throw std::bad_alloc();
+    data_ = static_cast<char*>(memory);
+    while (size_ < capacity_) { // a file cut short meanwhile gives what it has
+        const ssize_t got = ::read(fd, data_ + size_, capacity_ - size_);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            throw Error("Não foi possível ler o PDF " + path.string());
+        if (got == 0)
+            break;
+        size_ += static_cast<size_t>(got);
+    }
+}
+
+FileBytes::~FileBytes()
+{
+    if (data_)
+        ::munmap(data_, capacity_);
+}
+
+MappedFile::MappedFile(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+{
+    struct stat status {};
+    if (fd_ < 0 || ::fstat(fd_, &status) != 0 || status.st_size <= 0)
+        return;
+    void* memory = ::mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd_, 0);
+    if (memory == MAP_FAILED)
+        return;
+    data_ = static_cast<char*>(memory);
+    size_ = static_cast<size_t>(status.st_size);
+}
+
+MappedFile::~MappedFile()
+{
+    if (data_)
+        ::munmap(data_, size_);
+    if (fd_ >= 0)
+        ::close(fd_);
+}
+
+std::unique_ptr<Source> openSource(const std::filesystem::path& input)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(input, error))
+        throw Error("Arquivo não encontrado: " + input.string());
+    auto source = std::make_unique<Source>(input);
+    source->pdf.setSuppressWarnings(true);
+    try {
+        source->pdf.processMemoryFile(input.string().c_str(), source->content.data(), source->content.size());
+    } catch (const std::exception& e) {
+        throw Error("Não foi possível ler o PDF " + input.string() + ": " + e.what());
+    }
+    return source;
+}
+
+} // namespace pdfkit
