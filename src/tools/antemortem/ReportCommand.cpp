@@ -2,6 +2,7 @@
 #include "CommandLine.h"
 #include "HostSession.h"
 #include "ReportOptions.h"
+#include "ReportWarmUp.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -111,6 +112,7 @@ int runReport(const QStringList& arguments)
     }
 
     MessagesToStandardError messages;
+    ReportWarmUp warmUp;
     try {
         HostSession session(options.database);
         // The back page's row first: the report's rows are then read one way,
@@ -135,6 +137,7 @@ int runReport(const QStringList& arguments)
         const QString front = pathOf("front", antemortem::kFrontFileName);
         const QString back = pathOf("back", antemortem::kBackFileName);
         TerminalProgress progress;
+        warmUp.wait();
         antemortem::writeLayoutPdfs(relatorio, verso, !parser.isSet(QStringLiteral("hide-travel-time")), front, back,
                                     progress.callback());
         progress.clear();
