@@ -65,6 +65,12 @@ chromium_pdf() {
   best_of "$3" --tree chromium --headless --no-sandbox --disable-gpu --disable-quic --no-first-run \
     --disable-background-networking --disable-component-update --disable-sync --user-data-dir="$profile" \
     --no-pdf-header-footer --print-to-pdf="$pdf" "file://$html"
+  # Chromium's helper processes outlive its main one for a moment: the next
+  # program timed would share the CPUs with them.
+  for ((wait = 0; wait < 100; wait++)); do
+    pgrep -f -- "--user-data-dir=$profile" >/dev/null || break
+    sleep 0.1
+  done
   rm -rf "$profile"
 }
 
