@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <gtest/gtest.h>
+#include <qpdf/QPDF.hh>
+#include <qpdf/QPDFPageDocumentHelper.hh>
 
 namespace {
 
@@ -42,16 +44,30 @@ void writeHandMadePdf(const QString& path, const QList<QByteArray>& objects)
 }
 
 // One page 333 points wide that takes its size and font from its page tree
-// and carries a link annotation pointing back at its own page.
+// and carries a link annotation pointing back at its own page, its flags an
+// object of their own (4), its stream's length too.
 const QList<QByteArray> kInheritingPdf{
     "<< /Type /Catalog /Pages 2 0 R >>",
     "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 333 400]"
     " /Resources << /Font << /F1 5 0 R >> >> >>",
     "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Annots [6 0 R] >>",
-    "<< /Length 33 >>|BT /F1 12 Tf 10 10 Td (333) Tj ET",
+    "<< /Length 8 0 R >>|BT /F1 12 Tf 10 10 Td (333) Tj ET",
     "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
-    "<< /Type /Annot /Subtype /Link /Rect [0 0 20 20] /P 3 0 R /Dest [3 0 R /Fit] >>",
+    "<< /Type /Annot /Subtype /Link /Rect [0 0 20 20] /P 3 0 R /Dest [3 0 R /Fit] /F 7 0 R >>",
+    "4",
+    "33",
 };
+
+// The flags of the first annotation of a page (0-based), and whether the
+// annotation points back at that page.
+std::pair<int, bool> firstAnnotationOf(const QString& path, int page)
+{
+    QPDF pdf;
+    pdf.processFile(QFile::encodeName(path).constData());
+    QPDFObjectHandle object = QPDFPageDocumentHelper(pdf).getAllPages().at(page).getObjectHandle();
+    QPDFObjectHandle annotation = object.getKey("/Annots").getArrayItem(0);
+    return {annotation.getKey("/F").getIntValueAsInt(), annotation.getKey("/P").getObjGen() == object.getObjGen()};
+}
 
 bool qpdfFindsNoErrors(const QString& path)
 {
@@ -115,8 +131,10 @@ TEST_F(PdfKitConcatenate, KeepsTheFirstFileAsItIsAndAddsTheOtherPagesAfterIt)
     EXPECT_TRUE(out.startsWith(first));
     EXPECT_GT(out.size(), first.size());
     EXPECT_TRUE(qpdfFindsNoErrors(dir.file("out.pdf")));
-    // The added page keeps the size it inherited from its own page tree.
+    // The added page keeps the size it inherited from its own page tree, and
+    // what refers to objects of its file refers to their copies.
     EXPECT_EQ(pageWidthsOf(dir.file("out.pdf")), QList<int>({300, 310, 320, 333, 320}));
+    EXPECT_EQ(firstAnnotationOf(dir.file("out.pdf"), 3), std::make_pair(4, true));
     // The same inputs give the same bytes.
     concatenate({"a.pdf", "b.pdf", "inheriting.pdf", "b.pdf"}, dir.file("again.pdf"));
     EXPECT_EQ(contentOf(dir.file("again.pdf")), out);

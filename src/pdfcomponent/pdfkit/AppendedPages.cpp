@@ -235,7 +235,8 @@ private:
         } else if (value.isDictionary()) {
             writeDictionary(value, std::string(), std::string());
         } else {
-            text_ += value.unparse();
+            // A number, string, name or null; on top an indirect one's value.
+            text_ += top ? value.unparseResolved() : value.unparse();
         }
     }
 
