@@ -59,6 +59,13 @@ best_of() {
   echo "$best"
 }
 
+# A program that exits without having written its PDF failed (Chromium does
+# so when its renderer dies): its figures are shown as "-", not as a time.
+made_pdf() {
+  local pdf="$1" figures="$2"
+  if [ -s "$pdf" ] || [[ "$figures" == ">"* ]]; then echo "$figures"; else echo "- - -"; fi
+}
+
 chromium_pdf() {
   local html="$1" pdf="$2" profile
   profile=$(mktemp -d "$work/chromium-profile-XXXXXX")
@@ -85,10 +92,14 @@ for lots in "${sizes[@]}"; do
   # One run first so that every program starts from a warm disk cache.
   "${measure[@]}" "$bin/antemortem" report --db "$db" --date 2026-12-15 \
     --front "$work/front-$lots.pdf" --back "$work/back-$lots.pdf" --out "$work/ours-$lots.pdf" >/dev/null
+  rm -f "$work/ours-$lots.pdf" "$work/reportlab-$lots.pdf" "$work/chromium-$lots.pdf"
   ours=$(best_of "$runs" "$bin/antemortem" report --db "$db" --date 2026-12-15 \
     --front "$work/front-$lots.pdf" --back "$work/back-$lots.pdf" --out "$work/ours-$lots.pdf")
+  ours=$(made_pdf "$work/ours-$lots.pdf" "$ours")
   reportlab=$(best_of "$runs" "$python" "$here/reportlab_notice.py" "$work/rows-$lots.tsv" "$work/reportlab-$lots.pdf")
+  reportlab=$(made_pdf "$work/reportlab-$lots.pdf" "$reportlab")
   chrome=$(chromium_pdf "$work/notice-$lots.html" "$work/chromium-$lots.pdf" "$runs")
+  chrome=$(made_pdf "$work/chromium-$lots.pdf" "$chrome")
   results+=("$lots $ours $reportlab $chrome")
   echo "done: $lots lots" >&2
 done
