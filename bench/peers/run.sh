@@ -16,7 +16,8 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 root="$(cd "$here/../.." && pwd)"
-build="${1:-$root/build}"
+# Absolute: Chromium is handed file:// addresses and output paths made from it.
+build="$(cd "${1:-$root/build}" && pwd)"
 shift || true
 sizes=("$@")
 [ ${#sizes[@]} -gt 0 ] || sizes=(10 1000 100000)
