@@ -23,10 +23,9 @@ namespace pdfkit {
 
 namespace {
 
-// The first input as it lies on disk: its size and where its last cross
-// reference section starts, when that section is a table (not a stream).
+// Where the first input's last cross reference section starts, when that
+// section is a table (not a stream), and how the file ends.
 struct FileEnd {
-    long long size = 0;
     long long crossReferences = 0;
     bool endsWithNewline = false;
 };
@@ -50,7 +49,7 @@ std::optional<FileEnd> classicFileEnd(const MappedFile& file)
     if (digits == 0 || offset <= 0 || static_cast<size_t>(offset) + 4 > file.size()
         || std::string_view(file.data() + offset, 4) != "xref")
         return std::nullopt;
-    return FileEnd{static_cast<long long>(file.size()), offset, tail.back() == '\n' || tail.back() == '\r'};
+    return FileEnd{offset, tail.back() == '\n' || tail.back() == '\r'};
 }
 
 std::pair<int, int> versionOf(const std::string& version)
@@ -132,8 +131,9 @@ public:
         text_ += std::to_string(tree.getObj()) + ' ' + std::to_string(tree.getGen()) + " obj\n" + root + "\nendobj\n";
 
         const long long section = position();
-        const int size = std::max(oldTrailer.getKey("/Size").isInteger() ? oldTrailer.getKey("/Size").getIntValueAsInt() : 0,
-                                  offsets_.rbegin()->first + 1);
+        // Every number in use is below the next one to give out, which
+        // starts at or past the first file's own /Size.
+        const int size = next_;
         // The identifier's second part tells this file from the first one:
         // a digest of what was added, so the same inputs give the same bytes.
         const std::string added = md5(text_);
@@ -321,7 +321,7 @@ bool appendPagesToFirst(const std::vector<std::filesystem::path>& inputs, const 
 
     // The others are parsed whole, as they are in the general way; their
     // pages carry what they inherited from their own page tree.
-    UpdateWriter update(end->size + (end->endsWithNewline ? 0 : 1), firstNew, root);
+    UpdateWriter update(static_cast<long long>(firstFile.size()) + (end->endsWithNewline ? 0 : 1), firstNew, root);
     for (size_t i = 1; i < inputs.size(); ++i) {
         const auto source = openSource(inputs[i]);
         if (source->pdf.isEncrypted() || versionOf(source->pdf.getPDFVersion()) > versionOf(first.getPDFVersion()))

@@ -86,12 +86,12 @@ FileBytes::~FileBytes()
         ::munmap(data_, capacity_);
 }
 
-MappedFile::MappedFile(const std::filesystem::path& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
+MappedFile::MappedFile(const std::filesystem::path& path) : file_(::open(path.c_str(), O_RDONLY | O_CLOEXEC))
 {
     struct stat status {};
-    if (fd_ < 0 || ::fstat(fd_, &status) != 0 || status.st_size <= 0)
+    if (file_.get() < 0 || ::fstat(file_.get(), &status) != 0 || status.st_size <= 0)
         return;
-    void* memory = ::mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd_, 0);
+    void* memory = ::mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_PRIVATE, file_.get(), 0);
     if (memory == MAP_FAILED)
         return;
     data_ = static_cast<char*>(memory);
@@ -102,8 +102,6 @@ MappedFile::~MappedFile()
 {
     if (data_)
         ::munmap(data_, size_);
-    if (fd_ >= 0)
-        ::close(fd_);
 }
 
 std::unique_ptr<Source> openSource(const std::filesystem::path& input)

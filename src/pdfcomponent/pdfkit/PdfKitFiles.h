@@ -3,6 +3,8 @@
 // place, an input read into memory, and an input parsed by qpdf.
 #include <qpdf/QPDF.hh>
 
+#include "platform/FileDescriptor.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -61,10 +63,10 @@ public:
     bool isOpen() const { return data_ != nullptr; }
     const char* data() const { return data_; }
     size_t size() const { return size_; }
-    int descriptor() const { return fd_; }
+    int descriptor() const { return file_.get(); }
 
 private:
-    int fd_ = -1;
+    platform::FileDescriptor file_;
     char* data_ = nullptr;
     size_t size_ = 0;
 };
