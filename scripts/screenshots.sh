@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# Makes every picture of the documentation from the real programs:
+#   scripts/screenshots.sh [BUILD_DIR [OUT_DIR]]     (defaults: build, docs/images)
+#
+# Writes a demo host database, makes the notice with the command line and
+# draws its first and back pages with pdftoppm, then runs the host program
+# zariz-host on an X server of its own (Xvfb with the openbox window manager)
+# and photographs its window and menu, the report window, the company lookup,
+# the preview and the export dialog, each as it opens from the host. The
+# architecture diagram is drawn from docs/architecture.dot with Graphviz.
+# PNGs are optimised with optipng. A window that does not open within its
+# time fails the script, naming the window.
+#
+# Running it again makes the same pictures: fixed demo data and date, fixed
+# screen, fonts and window places, and the database in a fixed folder.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+out="${2:-$root/docs/images}"
+mkdir -p "$out"
+out="$(cd "$out" && pwd)"
+bin="$build/bin"
+date_iso=2026-12-15
+date_typed=15122026
+for program in Xvfb openbox xdotool import optipng pdftoppm dot; do
+  command -v "$program" >/dev/null || { echo "screenshots: $program is missing (scripts/install-deps.sh)" >&2; exit 1; }
+done
+for program in antemortem zariz-host regsvr; do
+  [ -x "$bin/$program" ] || { echo "screenshots: $bin/$program is not built" >&2; exit 1; }
+done
+
+# The host shows the database's path: the same folder every run.
+work="${TMPDIR:-/tmp}/zariz-screenshots"
+rm -rf "$work"
+mkdir -p "$work"
+pids=()
+cleanup() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  wait 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+export ANTEMORTEM_COMMON_DATA_DIR="$work/common-data"
+export XDG_DATA_HOME="$work/user-data"
+export XDG_CONFIG_HOME="$work/config"
+export ANTEMORTEM_OPEN_COMMAND=true      # the finished notice is not opened
+export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
+mkdir -p "$ANTEMORTEM_COMMON_DATA_DIR" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+
+db="$work/demo-db"
+QT_QPA_PLATFORM=offscreen "$bin/antemortem" demo-db --out "$db" --date "$date_iso" --force >/dev/null
+QT_QPA_PLATFORM=offscreen "$bin/regsvr" /s "$bin/libPDFSplitMerge.so"
+
+optimise() { optipng -quiet -o2 -strip all "$@"; }
+
+# The notice: first page and back page.
+QT_QPA_PLATFORM=offscreen "$bin/antemortem" report --db "$db" --date "$date_iso" --company 1 \
+  --out "$work/AnteMortem.pdf" >/dev/null
+pages=$(pdfinfo "$work/AnteMortem.pdf" | awk '/^Pages:/ { print $2 }')
+pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$work/AnteMortem.pdf" "$out/notice-front"
+pdftoppm -png -r 60 -f "$pages" -l "$pages" -singlefile "$work/AnteMortem.pdf" "$out/notice-back"
+optimise "$out/notice-front.png" "$out/notice-back.png"
+
+# The architecture diagram.
+dot -Tsvg "$root/docs/architecture.dot" -o "$out/architecture.svg"
+
+# An X server of our own, with a window manager for title bars and placement.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >"$work/xvfb.log" 2>&1 &
+pids+=($!)
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "screenshots: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(cat "$work/display")"
+export QT_QPA_PLATFORM=xcb QT_AUTO_SCREEN_SCALE_FACTOR=0 QT_SCALE_FACTOR=1
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xdotool getactivewindow >/dev/null 2>&1 || true; pgrep -x openbox >/dev/null && break; sleep 0.1; done
+sleep 0.5
+
+# waitWindow TITLE: the id of the visible window with exactly that title.
+waitWindow() {
+  local title=$1 id
+  for _ in $(seq 150); do
+    id=$(xdotool search --onlyvisible --name "^${title}\$" 2>/dev/null | tail -n 1 || true)
+    if [ -n "$id" ]; then echo "$id"; return 0; fi
+    sleep 0.1
+  done
+  echo "screenshots: the window \"$title\" did not open" >&2
+  return 1
+}
+# settle: lets the programs paint what they were asked to.
+settle() { sleep "${1:-0.6}"; }
+# shoot ID NAME: the window with its frame, as the user sees it.
+shoot() {
+  xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
+  settle
+  import -silent -frame -window "$1" "$out/$2.png"
+  optimise "$out/$2.png"
+}
+# shootArea X Y W H NAME: a part of the screen (a window with its open menu).
+shootArea() {
+  settle
+  import -silent -window root -crop "$3x$4+$1+$2" +repage "$out/$5.png"
+  optimise "$out/$5.png"
+}
+# host ARGS...: starts the host on the demo database; its pid is in $host.
+host() {
+  "$bin/zariz-host" --db "$db" --company 1 "$@" >>"$work/host.log" 2>&1 &
+  host=$!
+  pids+=("$host")
+}
+stopHost() { kill "$host" 2>/dev/null || true; wait "$host" 2>/dev/null || true; }
+
+# The host's window, and its menu "Relatórios".
+host
+main=$(waitWindow "ZARIZ - Sistema de Gestão de Frigoríficos")
+xdotool windowmove --sync "$main" 40 40 >/dev/null
+xdotool windowactivate --sync "$main" >/dev/null
+settle
+xdotool key --window "$main" alt+r
+settle
+eval "$(xdotool getwindowgeometry --shell "$main")"
+shootArea $((X - 1)) $((Y - 24)) $((WIDTH + 2)) $((HEIGHT + 25)) host-menu
+xdotool key Escape
+stopHost
+
+# The report window, with the demo date typed in.
+host --report modal
+report=$(waitWindow "Relatório Ante Mortem")
+xdotool windowactivate --sync "$report" >/dev/null
+settle
+xdotool key --window "$report" Tab
+xdotool key --window "$report" ctrl+a
+xdotool type --window "$report" --delay 20 "$date_typed"
+xdotool key --window "$report" shift+Tab
+shoot "$report" report-window
+
+# The company lookup over the report window (F3 in the company field), with
+# a word searched that several companies hold.
+xdotool key --window "$report" F3
+lookup=$(waitWindow "Pesquisa ?")
+settle
+xdotool type --window "$lookup" --delay 20 "FRIG"
+shoot "$lookup" lookup
+stopHost
+
+# The preview of the notice.
+host --preview "$date_iso"
+preview=$(waitWindow "Visualização")
+shoot "$preview" preview
+stopHost
+
+# The export dialog.
+host --export "$date_iso"
+export_dialog=$(waitWindow "Exportar")
+shoot "$export_dialog" export
+stopHost
+
+du -sh "$out" | awk '{ print "screenshots: pictures in '"$out"' (" $1 ")" }'
