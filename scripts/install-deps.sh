@@ -13,7 +13,7 @@ packages=(
   xdg-utils pkexec
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth x11-apps imagemagick time
-  openbox xdotool optipng graphviz
+  openbox xdotool x11-utils optipng graphviz
   python3-openpyxl
   fonts-liberation2 fonts-dejavu-core
 )

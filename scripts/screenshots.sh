@@ -22,7 +22,7 @@ out="$(cd "$out" && pwd)"
 bin="$build/bin"
 date_iso=2026-12-15
 date_typed=15122026
-for program in Xvfb openbox xdotool import optipng pdftoppm dot; do
+for program in Xvfb openbox xdotool xwininfo xprop import optipng pdftoppm dot; do
   command -v "$program" >/dev/null || { echo "screenshots: $program is missing (scripts/install-deps.sh)" >&2; exit 1; }
 done
 for program in antemortem zariz-host regsvr; do
@@ -47,7 +47,9 @@ export XDG_DATA_HOME="$work/user-data"
 export XDG_CONFIG_HOME="$work/config"
 export ANTEMORTEM_OPEN_COMMAND=true      # the finished notice is not opened
 export LANG=C.UTF-8 LC_ALL=C.UTF-8 TZ=UTC
-mkdir -p "$ANTEMORTEM_COMMON_DATA_DIR" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME"
+export XDG_RUNTIME_DIR="$work/runtime"
+mkdir -p "$ANTEMORTEM_COMMON_DATA_DIR" "$XDG_DATA_HOME" "$XDG_CONFIG_HOME" "$XDG_RUNTIME_DIR"
+chmod 700 "$XDG_RUNTIME_DIR"
 
 db="$work/demo-db"
 QT_QPA_PLATFORM=offscreen "$bin/antemortem" demo-db --out "$db" --date "$date_iso" --force >/dev/null
@@ -59,8 +61,8 @@ optimise() { optipng -quiet -o2 -strip all "$@"; }
 QT_QPA_PLATFORM=offscreen "$bin/antemortem" report --db "$db" --date "$date_iso" --company 1 \
   --out "$work/AnteMortem.pdf" >/dev/null
 pages=$(pdfinfo "$work/AnteMortem.pdf" | awk '/^Pages:/ { print $2 }')
-pdftoppm -png -r 60 -f 1 -l 1 -singlefile "$work/AnteMortem.pdf" "$out/notice-front"
-pdftoppm -png -r 60 -f "$pages" -l "$pages" -singlefile "$work/AnteMortem.pdf" "$out/notice-back"
+pdftoppm -png -r 75 -f 1 -l 1 -singlefile "$work/AnteMortem.pdf" "$out/notice-front"
+pdftoppm -png -r 75 -f "$pages" -l "$pages" -singlefile "$work/AnteMortem.pdf" "$out/notice-back"
 optimise "$out/notice-front.png" "$out/notice-back.png"
 
 # The architecture diagram.
@@ -100,11 +102,20 @@ shoot() {
   import -silent -frame -window "$1" "$out/$2.png"
   optimise "$out/$2.png"
 }
-# shootArea X Y W H NAME: a part of the screen (a window with its open menu).
-shootArea() {
+# shootOpen ID NAME: the screen's part under the window and its frame, with
+# the focus left where it is, so that an open menu (a window of its own) is
+# in the picture.
+shootOpen() {
+  local x y w h left right top bottom
+  x=$(xwininfo -id "$1" | awk '/Absolute upper-left X/ { print $NF }')
+  y=$(xwininfo -id "$1" | awk '/Absolute upper-left Y/ { print $NF }')
+  w=$(xwininfo -id "$1" | awk '/^ *Width/ { print $NF }')
+  h=$(xwininfo -id "$1" | awk '/^ *Height/ { print $NF }')
+  read -r left right top bottom < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
   settle
-  import -silent -window root -crop "$3x$4+$1+$2" +repage "$out/$5.png"
-  optimise "$out/$5.png"
+  import -silent -window root -crop "$((w + left + right))x$((h + top + bottom))+$((x - left))+$((y - top))" \
+    +repage "$out/$2.png"
+  optimise "$out/$2.png"
 }
 # host ARGS...: starts the host on the demo database; its pid is in $host.
 host() {
@@ -118,12 +129,11 @@ stopHost() { kill "$host" 2>/dev/null || true; wait "$host" 2>/dev/null || true;
 host
 main=$(waitWindow "ZARIZ - Sistema de Gestão de Frigoríficos")
 xdotool windowmove --sync "$main" 40 40 >/dev/null
-xdotool windowactivate --sync "$main" >/dev/null
-settle
+shoot "$main" host
 xdotool key --window "$main" alt+r
 settle
-eval "$(xdotool getwindowgeometry --shell "$main")"
-shootArea $((X - 1)) $((Y - 24)) $((WIDTH + 2)) $((HEIGHT + 25)) host-menu
+# The menu lies inside the window: the frame's picture holds it.
+shootOpen "$main" host-menu
 xdotool key Escape
 stopHost
 
@@ -144,7 +154,17 @@ xdotool key --window "$report" F3
 lookup=$(waitWindow "Pesquisa ?")
 settle
 xdotool type --window "$lookup" --delay 20 "FRIG"
+xdotool key --window "$lookup" Return
 shoot "$lookup" lookup
+xdotool key Escape
+
+# The warning of a day without lots.
+xdotool windowactivate --sync "$report" >/dev/null
+xdotool key --window "$report" Tab ctrl+a
+xdotool type --window "$report" --delay 20 "01012026"
+xdotool key --window "$report" alt+v
+warning=$(waitWindow "Aviso")
+shoot "$warning" message-no-data
 stopHost
 
 # The preview of the notice.
