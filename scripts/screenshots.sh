@@ -29,10 +29,16 @@ for program in antemortem zariz-host regsvr; do
   [ -x "$bin/$program" ] || { echo "screenshots: $bin/$program is not built" >&2; exit 1; }
 done
 
-# The host shows the database's path: the same folder every run.
+# The host shows the paths of the database and of the module: the same
+# folder every run, so one run at a time.
 work="${TMPDIR:-/tmp}/zariz-screenshots"
+exec 9>"$work.lock"
+flock 9
 rm -rf "$work"
-mkdir -p "$work"
+mkdir -p "$work/bin"
+for file in zariz-host libantemortem_module.so libzdatalayer.so libPDFSplitMerge.so libpdfkit.so regsvr; do
+  cp -l "$bin/$file" "$work/bin/" 2>/dev/null || cp "$bin/$file" "$work/bin/"
+done
 pids=()
 cleanup() {
   local pid
@@ -53,7 +59,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 
 db="$work/demo-db"
 QT_QPA_PLATFORM=offscreen "$bin/antemortem" demo-db --out "$db" --date "$date_iso" --force >/dev/null
-QT_QPA_PLATFORM=offscreen "$bin/regsvr" /s "$bin/libPDFSplitMerge.so"
+QT_QPA_PLATFORM=offscreen "$work/bin/regsvr" /s "$work/bin/libPDFSplitMerge.so"
 
 optimise() { optipng -quiet -o2 -strip all "$@"; }
 
@@ -79,8 +85,13 @@ export DISPLAY=":$(cat "$work/display")"
 export QT_QPA_PLATFORM=xcb QT_AUTO_SCREEN_SCALE_FACTOR=0 QT_SCALE_FACTOR=1
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
-for _ in $(seq 100); do xdotool getactivewindow >/dev/null 2>&1 || true; pgrep -x openbox >/dev/null && break; sleep 0.1; done
-sleep 0.5
+# Ready when it has named itself on the root window.
+for _ in $(seq 100); do
+  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+  sleep 0.1
+done
+xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' \
+  || { echo "screenshots: openbox did not start" >&2; cat "$work/openbox.log" >&2; exit 1; }
 
 # waitWindow TITLE: the id of the visible window with exactly that title.
 waitWindow() {
@@ -119,7 +130,7 @@ shootOpen() {
 }
 # host ARGS...: starts the host on the demo database; its pid is in $host.
 host() {
-  "$bin/zariz-host" --db "$db" --company 1 "$@" >>"$work/host.log" 2>&1 &
+  "$work/bin/zariz-host" --db "$db" --company 1 "$@" >>"$work/host.log" 2>&1 &
   host=$!
   pids+=("$host")
 }
