@@ -81,7 +81,8 @@ pids+=($!)
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
 [ -s "$work/display" ] || { echo "screenshots: Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+DISPLAY=":$(cat "$work/display")"
+export DISPLAY
 export QT_QPA_PLATFORM=xcb QT_AUTO_SCREEN_SCALE_FACTOR=0 QT_SCALE_FACTOR=1
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
@@ -105,7 +106,7 @@ waitWindow() {
   return 1
 }
 # settle: lets the programs paint what they were asked to.
-settle() { sleep "${1:-0.6}"; }
+settle() { sleep 0.6; }
 # shoot ID NAME: the window with its frame, as the user sees it.
 shoot() {
   xdotool windowactivate --sync "$1" >/dev/null 2>&1 || true
