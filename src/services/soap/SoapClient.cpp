@@ -1,5 +1,6 @@
 #include "SoapClient.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -8,6 +9,8 @@
 
 #include "SoapEnvelope.h"
 #include "SoapErrors.h"
+
+#include <algorithm>
 
 namespace services::soap {
 
@@ -52,10 +55,12 @@ QByteArray SoapClient::post(const BindingOperation& op, const QByteArray& body)
 {
     // Redirects are followed here rather than by Qt, so that every one of
     // them posts the same envelope again and counts against the limit; a
-    // redirect from https to http is refused.
+    // redirect from https to http is refused. The time-out is the whole
+    // call's, over every redirect.
+    const QDeadlineTimer deadline(limits_.timeoutMs);
     QUrl url = endpoint_;
     for (int redirects = 0;; ++redirects) {
-        Answer answer = send(url, op, body);
+        Answer answer = send(url, op, body, deadline);
         if (answer.redirect.isEmpty())
             return std::move(answer.body);
         const QString where = url.toDisplayString(QUrl::RemoveUserInfo);
@@ -73,50 +78,78 @@ QByteArray SoapClient::post(const BindingOperation& op, const QByteArray& body)
     }
 }
 
-SoapClient::Answer SoapClient::send(const QUrl& url, const BindingOperation& op, const QByteArray& body)
+SoapClient::Answer SoapClient::send(const QUrl& url, const BindingOperation& op, const QByteArray& body,
+                                    const QDeadlineTimer& deadline)
 {
     const QString where = url.toDisplayString(QUrl::RemoveUserInfo);
+    auto noAnswer = [&] {
+        return SoapTransportError(QStringLiteral("No answer from %1 within %2 ms").arg(where).arg(limits_.timeoutMs));
+    };
+    auto tooBig = [&] {
+        return SoapTransportError(
+            QStringLiteral("The answer of %1 is larger than %2 bytes").arg(where).arg(limits_.maxResponseBytes));
+    };
+    if (deadline.hasExpired())
+        throw noAnswer();
     QNetworkRequest request(url);
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QStringLiteral("text/xml; charset=%1").arg(charsetOf(*iface_)).toLatin1());
     request.setRawHeader("SOAPAction", '"' + op.soapAction.toUtf8() + '"');
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    // A compressed answer is limited by its decompressed size (below); Qt's
+    // own check of the compression ratio would refuse honest XML past 10 MB.
+    request.setDecompressedSafetyCheckThreshold(limits_.maxResponseBytes);
 
     std::unique_ptr<QNetworkReply> reply(network_->post(request, body));
+    // Qt reads ahead no more than this, so that an answer is taken a block at
+    // a time whatever its framing (length, chunks or up to the close) and
+    // memory stays near the limit.
+    reply->setReadBufferSize(256 * 1024);
+    QByteArray answer;
     QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
+    QTimer timer;
+    timer.setSingleShot(true);
     bool timedOut = false;
-    bool tooBig = false;
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
+    bool overLimit = false;
+    auto stop = [&] {
         if (!reply->isFinished())
             reply->abort();
+        loop.quit();
+    };
+    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+        timedOut = true;
+        stop();
     });
-    auto checkSize = [&](qint64 received) {
-        if (received > limits_.maxResponseBytes && !tooBig) {
-            tooBig = true;
-            if (!reply->isFinished())
-                reply->abort();
+    auto take = [&] {
+        if (overLimit || timedOut)
+            return;
+        answer += reply->read(limits_.maxResponseBytes + 1 - answer.size());
+        if (answer.size() > limits_.maxResponseBytes) {
+            overLimit = true;
+            answer.clear();
+            stop();
         }
     };
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+        // A length over the limit is refused before any of the body is read.
         bool ok = false;
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-        if (ok)
-            checkSize(length);
+        if (ok && length > limits_.maxResponseBytes && !overLimit) {
+            overLimit = true;
+            stop();
+        }
     });
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop,
-                     [&](qint64 received, qint64) { checkSize(received); });
+    QObject::connect(reply.get(), &QIODevice::readyRead, &loop, take);
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    deadline.start(limits_.timeoutMs);
+    timer.start(std::max<qint64>(1, deadline.remainingTime()));
     if (!reply->isFinished())
         loop.exec();
+    take();
 
-    if (tooBig)
-        throw SoapTransportError(QStringLiteral("The answer of %1 is larger than %2 bytes").arg(where).arg(limits_.maxResponseBytes));
+    if (overLimit)
+        throw tooBig();
     if (timedOut)
-        throw SoapTransportError(QStringLiteral("No answer from %1 within %2 ms").arg(where).arg(limits_.timeoutMs));
+        throw noAnswer();
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 300 && status < 400) {
@@ -124,19 +157,18 @@ SoapClient::Answer SoapClient::send(const QUrl& url, const BindingOperation& op,
         if (!location.isEmpty())
             return {{}, location};
     }
-    QByteArray answer = reply->readAll();
-    if (answer.size() > limits_.maxResponseBytes)
-        throw SoapTransportError(QStringLiteral("The answer of %1 is larger than %2 bytes").arg(where).arg(limits_.maxResponseBytes));
     const bool looksLikeSoap = answer.contains("Envelope");
     if (reply->error() != QNetworkReply::NoError && !(status >= 400 && looksLikeSoap)) {
-        if (status > 0)
-            throw SoapTransportError(QStringLiteral("HTTP %1 %2 from %3")
-                                         .arg(status)
-                                         .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), where));
         QString reason = reply->errorString();
         for (const QString& secret : {url.password(), url.userName()})
             if (!secret.isEmpty())
                 reason.replace(secret, QStringLiteral("***"));
+        if (status >= 400)
+            throw SoapTransportError(QStringLiteral("HTTP %1 %2 from %3")
+                                         .arg(status)
+                                         .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), where));
+        if (status > 0) // the answer began but could not be read to its end (cut short, bad compression)
+            throw SoapTransportError(QStringLiteral("The answer of %1 could not be read: %2").arg(where, reason));
         throw SoapTransportError(QStringLiteral("%1: %2").arg(where, reason));
     }
     // An answer in ISO-8859-1 without an XML declaration says so only in its header.
