@@ -188,15 +188,14 @@ QVariant variantFromJson(const QJsonValue& v, const QString& at, const JsonNumbe
 {
     switch (v.type()) {
     case QJsonValue::Double: {
+        // As written: an integer (every digit), else a double.
         const QString text = numbers.value(at);
-        if (!text.isEmpty() && isIntegerText(text)) {
+        if (!text.isEmpty()) {
             bool ok = false;
-            const qlonglong n = text.toLongLong(&ok);
-            if (ok)
-                return n;
+            const qlonglong n = isIntegerText(text) ? text.toLongLong(&ok) : 0;
+            return ok ? QVariant(n) : QVariant(doubleFromJson(v, at, numbers));
         }
-        const QVariant value = v.toVariant();
-        return value.typeId() == QMetaType::Double ? QVariant(doubleFromJson(v, at, numbers)) : value;
+        return v.toVariant();
     }
     case QJsonValue::Array: {
         QVariantList list;

@@ -141,8 +141,18 @@ private:
             fail(QStringLiteral("the message grows beyond %1 bytes").arg(budget_));
     }
 
+    // The namespace a prefix stands for where the output is.
+    QStringView inScope(QStringView prefix) const
+    {
+        for (auto it = scope_.rbegin(); it != scope_.rend(); ++it)
+            if (it->first == prefix)
+                return it->second;
+        return {};
+    }
+
     void writeDeclaration(const QXmlStreamNamespaceDeclaration& d)
     {
+        scope_.emplace_back(d.prefix(), d.namespaceUri());
         out_ += d.prefix().isEmpty() ? QStringLiteral(" xmlns=\"") : QStringLiteral(" xmlns:%1=\"").arg(d.prefix());
         XmlOut::escape(out_, d.namespaceUri(), true);
         out_ += QLatin1Char('"');
@@ -185,6 +195,7 @@ private:
         if (active_[size_t(valueIndex)])
             fail(QStringLiteral("the value of '%1' contains itself").arg(node.name));
 
+        const size_t scopeSize = scope_.size();
         out_ += QLatin1Char('<');
         out_ += node.name;
         for (const auto& d : node.declarations)
@@ -193,8 +204,9 @@ private:
             if (!isReferenceAttribute(a))
                 writeAttribute(a);
         if (value != &node) {
-            // The value's namespaces in scope where it stands, the nearest
-            // declaration of each prefix, unless the accessor declares it.
+            // The value's namespaces in scope where it stands (the nearest
+            // declaration of each prefix) that differ where it goes, unless
+            // the accessor declares the prefix itself.
             QList<QStringView> prefixes;
             for (const auto& d : node.declarations)
                 prefixes.append(d.prefix());
@@ -202,7 +214,8 @@ private:
                 for (const auto& d : nodes_[size_t(at)].declarations)
                     if (!prefixes.contains(d.prefix())) {
                         prefixes.append(d.prefix());
-                        writeDeclaration(d);
+                        if (inScope(d.prefix()) != d.namespaceUri())
+                            writeDeclaration(d);
                     }
             for (const auto& a : value->attributes) {
                 if (isIdAttribute(a) || (a.name() == u"root" && a.namespaceUri() == encodingNs()))
@@ -222,6 +235,7 @@ private:
                 writeElement(child, depth + 1, references);
         }
         active_[size_t(valueIndex)] = false;
+        scope_.resize(scopeSize);
         out_ += QLatin1String("</");
         out_ += node.name;
         out_ += QLatin1Char('>');
@@ -237,6 +251,8 @@ private:
     std::vector<bool> active_;
     int resolved_ = 0;
     QString out_;
+    std::vector<std::pair<QStringView, QStringView>> scope_; // (prefix, namespace) declared in the output
+
 };
 
 } // namespace

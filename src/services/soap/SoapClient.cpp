@@ -98,7 +98,7 @@ SoapClient::Answer SoapClient::send(const QUrl& url, const BindingOperation& op,
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     // A compressed answer is limited by its decompressed size (below); Qt's
     // own check of the compression ratio would refuse honest XML past 10 MB.
-    request.setDecompressedSafetyCheckThreshold(limits_.maxResponseBytes);
+    request.setDecompressedSafetyCheckThreshold(-1);
 
     std::unique_ptr<QNetworkReply> reply(network_->post(request, body));
     // Qt reads ahead no more than this, so that an answer is taken a block at

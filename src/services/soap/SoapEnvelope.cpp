@@ -214,10 +214,35 @@ void enterBody(QXmlStreamReader& xml, ContractReader& reader)
     reader.fail(xml.hasError() ? xml.errorString() : QStringLiteral("no SOAP envelope"));
 }
 
+// Qt's parser leaves a reference to an external entity out of the text
+// without a word (it fetches nothing, rightly). Such a message is refused:
+// its values would be missing the entity's text.
+void refuseExternalEntities(const QByteArray& message)
+{
+    if (!message.contains("<!ENTITY"))
+        return;
+    QXmlStreamReader xml(message);
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::Invalid)
+            return; // no DTD before the root, or bad XML the reader reports
+        if (token != QXmlStreamReader::DTD)
+            continue;
+        for (const auto& entity : xml.entityDeclarations()) {
+            if (entity.systemId().isEmpty() && entity.publicId().isEmpty())
+                continue;
+            if (message.contains('&' + entity.name().toUtf8() + ';'))
+                throw SoapXmlError(QStringLiteral("the entity &%1; cannot be resolved").arg(entity.name().left(40)));
+        }
+        return;
+    }
+}
+
 // The message as the reader takes it: xsi declared where node-soap forgets
 // it, multi-reference values of SOAP-encoded messages resolved.
 QByteArray prepared(const QByteArray& message, SoapEncoding encoding)
 {
+    refuseExternalEntities(message);
     QByteArray text = withXsiDeclared(message);
     if (encoding == SoapEncoding::Encoded && MultiRefResolver::mayHoldReferences(text))
         text = MultiRefResolver::resolve(text);

@@ -54,10 +54,17 @@ public:
                     const QByteArray answer = handler_(last);
                     if (answer.isEmpty())
                         return;
-                    if (delayMs > 0)
-                        QTimer::singleShot(delayMs, socket, [socket, answer] { socket->write(answer); });
-                    else
+                    // An answer that says so closes the connection once written.
+                    const bool close = answer.contains("Connection: close");
+                    auto write = [socket, answer, close] {
                         socket->write(answer);
+                        if (close)
+                            socket->disconnectFromHost();
+                    };
+                    if (delayMs > 0)
+                        QTimer::singleShot(delayMs, socket, write);
+                    else
+                        write();
                 });
             }
         });
@@ -157,7 +164,7 @@ std::function<QByteArray()> gzipped(std::function<QByteArray()> source)
         deflateEnd(z);
         delete z;
     });
-    deflateInit2(stream.get(), Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    deflateInit2(stream.get(), Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
     auto finished = std::make_shared<bool>(false);
     return [stream, source, finished]() -> QByteArray {
         QByteArray out;
@@ -283,8 +290,11 @@ TEST(SoapClient, AnswerSizeIsLimitedWhateverTheFraming)
         envelopeBytes += piece.size();
     }
     for (Framing framing : {Length, Chunked, UntilClose, Gzip, GzipUntilClose}) {
-        for (qint64 size : {limit / 2, huge}) {
-            const std::string name = std::string(names[framing]) + (size == huge ? ", too big" : ", fits");
+        const bool gzip = framing == Gzip || framing == GzipUntilClose;
+        // (compressed, a smaller excess will do: it is cheap to send and costly to make)
+        for (qint64 size : {limit / 2, gzip ? 64 * limit : huge}) {
+            const bool tooBig = size > limit;
+            const std::string name = std::string(names[framing]) + (tooBig ? ", too big" : ", fits");
             QByteArray head = ok;
             if (framing == Length)
                 head += "Content-Length: " + QByteArray::number(size + envelopeBytes) + "\r\n";
@@ -293,7 +303,6 @@ TEST(SoapClient, AnswerSizeIsLimitedWhateverTheFraming)
             if (framing == Gzip || framing == GzipUntilClose)
                 head += "Content-Encoding: gzip\r\n";
             head += "Connection: close\r\n\r\n";
-            const bool gzip = framing == Gzip || framing == GzipUntilClose;
             StreamingServer server(head, gzip ? gzipped(averbaAnswer(size)) : averbaAnswer(size),
                                    framing == Chunked || framing == Gzip);
             SoapClient client(registry(), QStringLiteral("ATMWebSvrPortType"), server.url(),
@@ -301,10 +310,10 @@ TEST(SoapClient, AnswerSizeIsLimitedWhateverTheFraming)
             auto request = client.newRequest(QStringLiteral("averbaCTe"));
             try {
                 auto response = client.call(QStringLiteral("averbaCTe"), *request);
-                EXPECT_EQ(size, limit / 2) << name;
+                EXPECT_FALSE(tooBig) << name;
                 EXPECT_EQ(response->text(u"return").size(), size) << name;
             } catch (const SoapError& e) {
-                EXPECT_EQ(size, huge) << name << ": " << e.what();
+                EXPECT_TRUE(tooBig) << name << ": " << e.what();
                 EXPECT_NE(std::string(e.what()).find("is larger than 1048576 bytes"), std::string::npos)
                     << name << ": " << e.what();
                 EXPECT_LT(server.sent, 24 * limit) << name;
