@@ -11,8 +11,68 @@
 #include "SoapErrors.h"
 
 #include <algorithm>
+#include <zlib.h>
 
 namespace services::soap {
+
+namespace {
+
+// Decompresses a gzip or deflate answer a block at a time, so that its size
+// can be limited as it grows (Qt's own decompression runs ahead of the
+// reader by as much as the data allows).
+class Inflater {
+public:
+    explicit Inflater(bool gzip)
+        : gzip_(gzip)
+    {
+    }
+    ~Inflater()
+    {
+        if (started_)
+            inflateEnd(&stream_);
+    }
+    Inflater(const Inflater&) = delete;
+    Inflater& operator=(const Inflater&) = delete;
+
+    // Appends what input decompresses to into out, stopping once out holds
+    // more than limit bytes; false for data that is not what it claims.
+    bool feed(const QByteArray& input, QByteArray& out, qint64 limit)
+    {
+        if (!started_) {
+            // deflate is the zlib format, but some servers send it raw.
+            int bits = 15 + 32; // zlib or gzip, from the header
+            if (!gzip_ && input.size() >= 2
+                && !((uchar(input[0]) & 0x0f) == 8 && (uchar(input[0]) * 256 + uchar(input[1])) % 31 == 0))
+                bits = -15;
+            if (inflateInit2(&stream_, bits) != Z_OK)
+                return false;
+            started_ = true;
+        }
+        stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.constData()));
+        stream_.avail_in = uInt(input.size());
+        while (stream_.avail_in > 0 && !ended_ && out.size() <= limit) {
+            char block[16384];
+            stream_.next_out = reinterpret_cast<Bytef*>(block);
+            stream_.avail_out = sizeof block;
+            const int status = inflate(&stream_, Z_NO_FLUSH);
+            if (status != Z_OK && status != Z_STREAM_END)
+                return false;
+            out.append(block, qsizetype(sizeof block - stream_.avail_out));
+            ended_ = status == Z_STREAM_END;
+        }
+        return true;
+    }
+    // Whether the data seen so far was cut before the end of its stream.
+    bool cut() const { return started_ && !ended_; }
+
+private:
+    bool gzip_;
+    bool started_ = false;
+    bool ended_ = false;
+    z_stream stream_{};
+};
+
+} // namespace
 
 SoapClient::SoapClient(const BindingRegistry& registry, const QString& interfaceName, const QUrl& endpoint,
                        SoapClientLimits limits)
@@ -96,9 +156,10 @@ SoapClient::Answer SoapClient::send(const QUrl& url, const BindingOperation& op,
                       QStringLiteral("text/xml; charset=%1").arg(charsetOf(*iface_)).toLatin1());
     request.setRawHeader("SOAPAction", '"' + op.soapAction.toUtf8() + '"');
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // A compressed answer is limited by its decompressed size (below); Qt's
-    // own check of the compression ratio would refuse honest XML past 10 MB.
-    request.setDecompressedSafetyCheckThreshold(-1);
+    // Compressed answers are decompressed here (Qt leaves them alone when
+    // the header is the caller's), so that the limit holds for what they
+    // decompress to.
+    request.setRawHeader("Accept-Encoding", "gzip, deflate");
 
     std::unique_ptr<QNetworkReply> reply(network_->post(request, body));
     // Qt reads ahead no more than this, so that an answer is taken a block at
@@ -106,6 +167,9 @@ SoapClient::Answer SoapClient::send(const QUrl& url, const BindingOperation& op,
     // memory stays near the limit.
     reply->setReadBufferSize(256 * 1024);
     QByteArray answer;
+    std::unique_ptr<Inflater> inflater; // set once the headers say the answer is compressed
+    bool badEncoding = false;
+    QString encodingName;
     QEventLoop loop;
     QTimer timer;
     timer.setSingleShot(true);
@@ -121,9 +185,17 @@ SoapClient::Answer SoapClient::send(const QUrl& url, const BindingOperation& op,
         stop();
     });
     auto take = [&] {
-        if (overLimit || timedOut)
+        if (overLimit || timedOut || badEncoding)
             return;
-        answer += reply->read(limits_.maxResponseBytes + 1 - answer.size());
+        if (inflater) {
+            if (!inflater->feed(reply->readAll(), answer, limits_.maxResponseBytes)) {
+                badEncoding = true;
+                stop();
+                return;
+            }
+        } else {
+            answer += reply->read(limits_.maxResponseBytes + 1 - answer.size());
+        }
         if (answer.size() > limits_.maxResponseBytes) {
             overLimit = true;
             answer.clear();
@@ -136,6 +208,14 @@ SoapClient::Answer SoapClient::send(const QUrl& url, const BindingOperation& op,
         const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
         if (ok && length > limits_.maxResponseBytes && !overLimit) {
             overLimit = true;
+            stop();
+            return;
+        }
+        encodingName = QString::fromLatin1(reply->rawHeader("Content-Encoding")).trimmed().toLower();
+        if (encodingName == u"gzip" || encodingName == u"x-gzip" || encodingName == u"deflate") {
+            inflater = std::make_unique<Inflater>(encodingName != u"deflate");
+        } else if (!encodingName.isEmpty() && encodingName != u"identity") {
+            badEncoding = true;
             stop();
         }
     });
@@ -150,6 +230,9 @@ SoapClient::Answer SoapClient::send(const QUrl& url, const BindingOperation& op,
         throw tooBig();
     if (timedOut)
         throw noAnswer();
+    if (badEncoding || (inflater && reply->error() == QNetworkReply::NoError && inflater->cut()))
+        throw SoapTransportError(QStringLiteral("The answer of %1 could not be read: its %2 compression is damaged or unknown")
+                                     .arg(where, encodingName));
 
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 300 && status < 400) {

@@ -275,8 +275,7 @@ TEST(SoapClient, RefusesWhatItCannotSendTo)
 
 TEST(SoapClient, AnswerSizeIsLimitedWhateverTheFraming)
 {
-    // Over the limit, the client stops reading: the server cannot send much
-    // more than the limit (what the sockets buffer), however long its answer.
+    // Over the limit, the client stops reading, however long the answer.
     constexpr qint64 limit = 1024 * 1024;
     constexpr qint64 huge = 512 * limit;
     const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n";
@@ -316,7 +315,11 @@ TEST(SoapClient, AnswerSizeIsLimitedWhateverTheFraming)
                 EXPECT_TRUE(tooBig) << name << ": " << e.what();
                 EXPECT_NE(std::string(e.what()).find("is larger than 1048576 bytes"), std::string::npos)
                     << name << ": " << e.what();
-                EXPECT_LT(server.sent, 24 * limit) << name;
+                // Stopped long before the end. (Chunks are decoded by Qt's
+                // network thread, which reads ahead of the reply by as much as
+                // the server sends meanwhile: some tens of MB here, where
+                // server and client share one thread.)
+                EXPECT_LT(server.sent, huge / 4) << name;
             }
         }
     }
