@@ -233,7 +233,12 @@ QString ContractReader::readText()
     QString text;
     for (;;) {
         switch (xml_.readNext()) {
-        case QXmlStreamReader::Characters: text += xml_.text(); break;
+        case QXmlStreamReader::Characters:
+            if (text.isEmpty())
+                text = xml_.text().toString(); // one allocation of the right size, as a rule the only one
+            else
+                text += xml_.text();
+            break;
         case QXmlStreamReader::EndElement: return text;
         case QXmlStreamReader::StartElement: fail(QStringLiteral("expected text, found the element %1").arg(xml_.name()));
         case QXmlStreamReader::EntityReference: unresolvedEntity();
