@@ -133,12 +133,12 @@ void fillAt(DataContract& contract, const QJsonObject& object, const QString& pa
 qint64 integerFromJson(const QJsonValue& n, BuiltinType builtin, const QString& at, const JsonNumberTexts& numbers)
 {
     qint64 value = 0;
-    const auto [low, high] = integerRange(builtin);
+    const IntegerRange range = integerRange(builtin);
     auto outOfRange = [&](QStringView text) {
         fail(at, QStringLiteral("%1 is out of range for %2 (%3 to %4)")
                      .arg(text.left(40), xmlSchemaTypeName(builtin))
-                     .arg(low)
-                     .arg(high));
+                     .arg(range.low)
+                     .arg(range.high));
     };
     auto fromText = [&](QStringView text) {
         bool ok = false;
@@ -165,7 +165,7 @@ qint64 integerFromJson(const QJsonValue& n, BuiltinType builtin, const QString& 
     } else {
         fail(at, QStringLiteral("expected an integer"));
     }
-    if (value < low || value > high)
+    if (value < range.low || value > range.high)
         outOfRange(QString::number(value));
     return value;
 }
