@@ -3,11 +3,17 @@
 // one with SOAP arrays and variants (ISDMCep ConsultaCep, AS_ApplyUpdates),
 // and as a request to either interface. Bad input may only end in the run
 // time's own errors, never a crash; what is read is written again, which must
-// succeed or refuse cleanly.
+// succeed or refuse cleanly. With bit 8 of the first byte set, the bytes go
+// through the multi-reference resolution first (with small limits), whose
+// result must be well-formed XML without references, within its size bound,
+// and is then read as an RPC answer.
 #include <QByteArray>
+#include <QXmlStreamReader>
 #include <cstdint>
+#include <cstdlib>
 
 #include "services/BindingRegistry.h"
+#include "services/soap/MultiRefResolver.h"
 #include "services/soap/SoapEnvelope.h"
 #include "services/soap/SoapErrors.h"
 
@@ -33,6 +39,30 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const BindingInterface& cargas = *registry().interfaceNamed(u"ICargas");
     const BindingInterface& cep = *registry().interfaceNamed(u"ISDMCep");
     const QByteArray message(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
+    if (data[0] & 8) {
+        const MultiRefLimits limits{.maxReferences = 200, .maxDepth = 6, .maxGrowth = 4, .maxExtraBytes = 64 * 1024};
+        QByteArray resolved;
+        try {
+            resolved = MultiRefResolver::resolve(message, limits);
+        } catch (const SoapError&) {
+            return 0;
+        }
+        if (resolved.size() > 4 * message.size() + 64 * 1024 + 4096)
+            std::abort(); // grew past its bound
+        QXmlStreamReader check(resolved);
+        while (!check.atEnd())
+            if (check.readNext() == QXmlStreamReader::StartElement && check.attributes().hasAttribute(QStringLiteral("href")))
+                std::abort(); // a reference left unresolved
+        if (check.hasError())
+            std::abort(); // resolution wrote XML that does not parse
+        try {
+            const BindingOperation& op = *cep.operation(data[0] & 16 ? u"AS_ApplyUpdates" : u"ConsultaCep");
+            auto response = SoapEnvelope::readResponse(cep, op, resolved);
+            SoapEnvelope::writeResponse(cep, op, *response);
+        } catch (const SoapError&) {
+        }
+        return 0;
+    }
     try {
         switch (data[0] % 4) {
         case 0: {

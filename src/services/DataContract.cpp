@@ -48,9 +48,13 @@ XsDecimal::XsDecimal(const QString& text)
 
 // ---------------------------------------------------------------- XsDateTime
 
-XsDateTime::XsDateTime(const QDateTime& value)
+XsDateTime::XsDateTime(const QDateTime& value, int beyondMs, int digits)
     : value_(value)
+    , beyondMs_(beyondMs)
+    , digits_(digits)
 {
+    if (beyondMs < 0 || beyondMs > 999999 || digits < 3 || digits > 9)
+        fail(QStringLiteral("invalid fraction of a second"));
     if (!value.isValid())
         fail(QStringLiteral("invalid date and time"));
     if (value.timeSpec() == Qt::LocalTime)
@@ -87,8 +91,8 @@ QDateTime XsDateTime::parse(QStringView text)
             const qsizetype start = ++i;
             while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
                 ++i;
-            const qsizetype n = i - start;
-            simple = n >= 1 && n <= 3;
+            const qsizetype n = std::min<qsizetype>(i - start, 3); // the digits beyond are read by fromXml
+            simple = n >= 1;
             if (simple)
                 ms = digits(text, start, int(n)) * (n == 1 ? 100 : n == 2 ? 10 : 1);
         }
@@ -111,14 +115,34 @@ QDateTime XsDateTime::parse(QStringView text)
     return QDateTime::fromString(text.toString(), Qt::ISODateWithMs);
 }
 
-XsDateTime XsDateTime::fromXml(const QString& text)
+XsDateTime XsDateTime::fromXml(QStringView text, bool noZoneIsUtc)
 {
-    const QDateTime parsed = parse(text);
+    QDateTime parsed = parse(text);
     if (!parsed.isValid())
-        fail(QStringLiteral("'%1' is not an xs:dateTime").arg(text));
-    if (parsed.timeSpec() == Qt::LocalTime)
-        fail(QStringLiteral("'%1' has no time zone").arg(text));
-    return XsDateTime(parsed);
+        fail(QStringLiteral("'%1' is not an xs:dateTime").arg(text.left(40)));
+    if (parsed.timeSpec() == Qt::LocalTime) {
+        if (!noZoneIsUtc)
+            fail(QStringLiteral("'%1' has no time zone").arg(text.left(40)));
+        parsed.setTimeSpec(Qt::UTC);
+    }
+    // Digits of the fraction beyond the millisecond, up to the nanosecond
+    // (further ones are cut).
+    int beyondMs = 0;
+    int count = 3;
+    const qsizetype t = text.indexOf(u'T');
+    const qsizetype dot = t < 0 ? -1 : text.indexOf(u'.', t);
+    if (dot >= 0) {
+        qsizetype i = dot + 1;
+        while (i < text.size() && text[i] >= u'0' && text[i] <= u'9')
+            ++i;
+        const qsizetype n = i - dot - 1;
+        if (n > 3) {
+            count = int(std::min<qsizetype>(n, 9));
+            for (int k = 3; k < 9; ++k)
+                beyondMs = beyondMs * 10 + (k < count ? text[dot + 1 + k].unicode() - u'0' : 0);
+        }
+    }
+    return XsDateTime(parsed, beyondMs, count);
 }
 
 QString XsDateTime::toXml() const
@@ -150,6 +174,14 @@ QString XsDateTime::toXml() const
     put(time.second(), 2);
     *p++ = '.';
     put(time.msec(), 3);
+    if (digits_ > 3) {
+        char beyond[6];
+        int rest = beyondMs_;
+        for (int k = 5; k >= 0; --k, rest /= 10)
+            beyond[k] = char('0' + rest % 10);
+        for (int k = 0; k < digits_ - 3; ++k)
+            *p++ = beyond[k];
+    }
     if (value_.timeSpec() == Qt::UTC) {
         *p++ = 'Z';
     } else {

@@ -46,22 +46,31 @@ private:
     QString text_;
 };
 
-// An xs:dateTime with its time zone (UTC or an offset).
+// An xs:dateTime with its time zone (UTC or an offset). The time keeps
+// fractions of a second down to the nanosecond: milliseconds in the QDateTime,
+// the digits beyond them apart (a .NET DateTime sends seven).
 class XsDateTime {
 public:
     // Throws DataContractError for an invalid value or one in local time.
-    explicit XsDateTime(const QDateTime& value);
-    // From XML text such as "2024-05-06T07:08:09.5-03:00"; throws DataContractError.
-    static XsDateTime fromXml(const QString& text);
-    // The xs:dateTime text as a QDateTime: invalid when it is none, in local
-    // time (Qt::LocalTime) when it has no zone.
+    // beyondMs: nanoseconds after value's millisecond (0-999999); digits: the
+    // digits of the fraction written (3 to 9).
+    explicit XsDateTime(const QDateTime& value, int beyondMs = 0, int digits = 3);
+    // From XML text such as "2024-05-06T07:08:09.5-03:00"; throws
+    // DataContractError. A text without a zone is refused, or taken as UTC
+    // when noZoneIsUtc.
+    static XsDateTime fromXml(QStringView text, bool noZoneIsUtc = false);
+    // The xs:dateTime text as a QDateTime (to the millisecond): invalid when
+    // it is none, in local time (Qt::LocalTime) when it has no zone.
     static QDateTime parse(QStringView text);
     QString toXml() const;
     const QDateTime& value() const { return value_; }
+    int nanosecondsBeyondMs() const { return beyondMs_; }
     bool operator==(const XsDateTime& other) const { return value_ == other.value_ && toXml() == other.toXml(); }
 
 private:
     QDateTime value_;
+    int beyondMs_ = 0;
+    int digits_ = 3;
 };
 
 class DataContract {

@@ -54,6 +54,17 @@ double parseXmlDouble(QStringView text, bool* ok)
     return t.toDouble(ok);
 }
 
+bool isIntegerText(QStringView text)
+{
+    qsizetype i = text.startsWith(u'-') || text.startsWith(u'+') ? 1 : 0;
+    if (i == text.size())
+        return false;
+    for (; i < text.size(); ++i)
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+    return true;
+}
+
 bool parseXmlBoolean(QStringView text, bool* ok)
 {
     const QStringView t = text.trimmed();
@@ -140,6 +151,49 @@ void ContractReader::readMembers(DataContract& contract)
     }
 }
 
+void ContractReader::readRpcParts(DataContract& response, bool hasResult)
+{
+    const auto& props = response.type().properties();
+    const int count = int(props.size());
+    std::vector<bool> read(size_t(count), false);
+    bool first = true;
+    int next = hasResult ? 1 : 0; // the next part taken by position
+    for (;;) {
+        switch (xml_.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            int found = -1;
+            if (first && hasResult) {
+                found = 0;
+            } else {
+                for (int i = hasResult ? 1 : 0; i < count && found < 0; ++i)
+                    if (!read[size_t(i)] && props[size_t(i)].name == xml_.name())
+                        found = i;
+                while (found < 0 && next < count && read[size_t(next)])
+                    ++next;
+                if (found < 0 && next < count)
+                    found = next;
+            }
+            first = false;
+            if (found < 0) {
+                xml_.skipCurrentElement();
+                break;
+            }
+            read[size_t(found)] = true;
+            readProperty(response, found);
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            if (hasResult && !read[0])
+                fail(QStringLiteral("the answer holds no result"));
+            return;
+        case QXmlStreamReader::EntityReference: unresolvedEntity();
+        case QXmlStreamReader::Invalid: fail(xml_.errorString());
+        case QXmlStreamReader::EndDocument: fail(QStringLiteral("the document ends inside an element"));
+        default: break;
+        }
+    }
+}
+
 int ContractReader::findProperty(const BindingType& type, QStringView name, int cursor)
 {
     // Members come in schema order: the next few properties first, then the
@@ -173,17 +227,41 @@ bool ContractReader::isNil()
 
 QString ContractReader::readText()
 {
-    QString text = xml_.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
-    if (xml_.hasError())
-        fail(xml_.errorString());
-    return text;
+    // As readElementText, but an entity the reader could not resolve (an
+    // external one: nothing is fetched) refuses the message instead of
+    // leaving its text out.
+    QString text;
+    for (;;) {
+        switch (xml_.readNext()) {
+        case QXmlStreamReader::Characters:
+            if (text.isEmpty())
+                text = xml_.text().toString(); // one allocation of the right size, as a rule the only one
+            else
+                text += xml_.text();
+            break;
+        case QXmlStreamReader::EndElement: return text;
+        case QXmlStreamReader::StartElement: fail(QStringLiteral("expected text, found the element %1").arg(xml_.name()));
+        case QXmlStreamReader::EntityReference: unresolvedEntity();
+        case QXmlStreamReader::Invalid: fail(xml_.errorString());
+        case QXmlStreamReader::EndDocument: fail(QStringLiteral("the document ends inside an element"));
+        default: break; // comments, processing instructions
+        }
+    }
+}
+
+void ContractReader::unresolvedEntity() const
+{
+    fail(QStringLiteral("the entity &%1; cannot be resolved").arg(xml_.name()));
 }
 
 qint64 ContractReader::parseInteger(const QString& text, BuiltinType builtin)
 {
     bool ok = false;
-    const qint64 value = QStringView(text).trimmed().toLongLong(&ok);
+    const QStringView digits = QStringView(text).trimmed();
+    const qint64 value = digits.toLongLong(&ok);
     const auto [low, high] = integerRange(builtin);
+    if (!ok && isIntegerText(digits))
+        fail(QStringLiteral("%1 is out of range for %2").arg(digits.left(40)).arg(xmlSchemaTypeName(builtin)));
     if (!ok)
         fail(QStringLiteral("'%1' is not an integer").arg(text.left(40)));
     if (value < low || value > high)
@@ -197,7 +275,7 @@ void ContractReader::readProperty(DataContract& contract, int index)
     DepthGuard guard(path_, &p.name);
     const Shape shape = DataContract::shapeOf(p);
     if (encoding_ == SoapEncoding::Encoded && xml_.attributes().hasAttribute(QLatin1StringView("href")))
-        fail(QStringLiteral("multi-reference values (href) are not supported"));
+        fail(QStringLiteral("a multi-reference value (href) that was not resolved"));
 
     if (p.flags & FlagUnbounded) {
         if (isNil()) {
@@ -248,14 +326,13 @@ void ContractReader::readProperty(DataContract& contract, int index)
         return;
     }
     case Shape::DateTime: {
-        const QString text = readText().trimmed();
-        QDateTime value = XsDateTime::parse(text);
-        if (!value.isValid())
-            fail(QStringLiteral("'%1' is not an xs:dateTime").arg(text.left(40)));
+        const QString text = readText();
         // A date without a zone (as .NET sends an unspecified DateTime) is taken as UTC.
-        if (value.timeSpec() == Qt::LocalTime)
-            value.setTimeSpec(Qt::UTC);
-        contract.storeAt(index, XsDateTime(value));
+        try {
+            contract.storeAt(index, XsDateTime::fromXml(QStringView(text).trimmed(), true));
+        } catch (const DataContractError&) {
+            fail(QStringLiteral("'%1' is not an xs:dateTime").arg(text.trimmed().left(40)));
+        }
         return;
     }
     case Shape::Enum: {
@@ -290,6 +367,8 @@ void ContractReader::readProperty(DataContract& contract, int index)
                 captured = captureElement();
             } else if (token == QXmlStreamReader::EndElement) {
                 break;
+            } else if (token == QXmlStreamReader::EntityReference) {
+                unresolvedEntity();
             } else if (token == QXmlStreamReader::Invalid) {
                 fail(xml_.errorString());
             }
@@ -377,7 +456,7 @@ void ContractReader::readArrayItem(DataContract& contract, int index, const Bind
         if (nil)
             fail(QStringLiteral("a nil item cannot be held"));
         if (encoding_ == SoapEncoding::Encoded && xml_.attributes().hasAttribute(QLatin1StringView("href")))
-            fail(QStringLiteral("multi-reference values (href) are not supported"));
+            fail(QStringLiteral("a multi-reference value (href) that was not resolved"));
         auto item = std::make_unique<DataContract>(*array.itemType);
         readMembers(*item);
         items.push_back(std::move(item));
@@ -413,6 +492,8 @@ QVariant ContractReader::readVariant(int depth)
             items.append(readVariant(depth + 1));
         } else if (token == QXmlStreamReader::Characters) {
             text += xml_.text();
+        } else if (token == QXmlStreamReader::EntityReference) {
+            unresolvedEntity();
         } else if (token == QXmlStreamReader::EndElement) {
             break;
         } else if (token == QXmlStreamReader::Invalid) {
@@ -502,6 +583,7 @@ QString ContractReader::captureElement()
                 return captured;
             break;
         case QXmlStreamReader::Characters: XmlOut::escape(captured, xml_.text(), false); break;
+        case QXmlStreamReader::EntityReference: unresolvedEntity();
         case QXmlStreamReader::Invalid: fail(xml_.errorString());
         case QXmlStreamReader::EndDocument: fail(QStringLiteral("the document ends inside an element"));
         default: break;

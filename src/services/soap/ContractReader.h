@@ -31,6 +31,11 @@ public:
     // Reads the children of the element xml stands on into contract, up to
     // the element's end.
     void readMembers(DataContract& contract);
+    // The parts of an RPC answer, up to the wrapper's end: the first element
+    // is the result whatever its name (when the operation has one: the first
+    // property), the others go to the out and in-out parameters by name, else
+    // by position. An answer without its result throws SoapXmlError.
+    void readRpcParts(DataContract& response, bool hasResult);
 
     // A contract alone, as ContractWriter::writeDocument writes it.
     static std::unique_ptr<DataContract> readDocument(const QByteArray& xml, const BindingType& type,
@@ -38,6 +43,9 @@ public:
 
     // Throws SoapXmlError with the reader's position and the path read so far.
     [[noreturn]] void fail(const QString& what) const;
+    // Refuses the entity reference xml stands on: one the parser could not
+    // resolve (an external entity: nothing is fetched), whose text is missing.
+    [[noreturn]] void unresolvedEntity() const;
 
 private:
     void readProperty(DataContract& contract, int index);
@@ -60,5 +68,7 @@ private:
 // nothing (ContractReader adds the element).
 double parseXmlDouble(QStringView text, bool* ok);
 bool parseXmlBoolean(QStringView text, bool* ok);
+// [+-]digits: an integer, whatever its size.
+bool isIntegerText(QStringView text);
 
 } // namespace services::soap

@@ -18,6 +18,8 @@ QString xmlDouble(double value)
         return QStringLiteral("NaN");
     if (std::isinf(value))
         return value > 0 ? QStringLiteral("INF") : QStringLiteral("-INF");
+    if (value == 0) // Qt writes negative zero as "0"
+        return std::signbit(value) ? QStringLiteral("-0") : QStringLiteral("0");
     return QString::number(value, 'g', QLocale::FloatingPointShortest);
 }
 

@@ -7,7 +7,8 @@
 //
 // The endpoint is the caller's (a setting or an argument; the module holds
 // none). Each call waits for its answer, processing events meanwhile, under a
-// time-out, a redirect limit and a size limit for the answer. A SOAP fault
+// time-out for the whole call (redirects included), a redirect limit and a
+// size limit for the answer (decompressed, whatever its framing). A SOAP fault
 // throws SoapFault; no answer, an HTTP error without a fault, too many
 // redirects, an answer too big or not SOAP throws SoapTransportError or
 // SoapXmlError. No text of these errors holds a parameter value or the
@@ -19,6 +20,7 @@
 #include "services/BindingRegistry.h"
 #include "services/DataContract.h"
 
+class QDeadlineTimer;
 class QNetworkAccessManager;
 
 namespace services::soap {
@@ -53,7 +55,7 @@ private:
         QUrl redirect; // set when the server redirects
     };
     QByteArray post(const BindingOperation& op, const QByteArray& body);
-    Answer send(const QUrl& url, const BindingOperation& op, const QByteArray& body);
+    Answer send(const QUrl& url, const BindingOperation& op, const QByteArray& body, const QDeadlineTimer& deadline);
 
     const BindingInterface* iface_;
     QUrl endpoint_;

@@ -5,6 +5,7 @@
 
 #include "ContractReader.h"
 #include "ContractWriter.h"
+#include "MultiRefResolver.h"
 #include "SoapErrors.h"
 #include "XmlOut.h"
 
@@ -92,47 +93,6 @@ QByteArray writeMessage(const BindingInterface& iface, const BindingType& wrappe
     return message;
 }
 
-// Moves xml to the first element inside the envelope's Body; throws SoapFault for a fault.
-void enterBody(QXmlStreamReader& xml, ContractReader& reader)
-{
-    int level = 0; // 0 outside, 1 in Envelope, 2 in Body
-    while (!xml.atEnd()) {
-        const auto token = xml.readNext();
-        if (token == QXmlStreamReader::StartElement) {
-            if (level == 0) {
-                if (xml.name() != u"Envelope" || xml.namespaceUri() != envelopeNs())
-                    reader.fail(QStringLiteral("not a SOAP 1.1 envelope (found %1)").arg(xml.qualifiedName()));
-                level = 1;
-            } else if (level == 1) {
-                if (xml.name() == u"Body" && xml.namespaceUri() == envelopeNs())
-                    level = 2;
-                else
-                    xml.skipCurrentElement(); // Header
-            } else {
-                if (xml.name() == u"Fault" && xml.namespaceUri() == envelopeNs()) {
-                    QString code;
-                    QString text;
-                    while (xml.readNextStartElement()) {
-                        if (xml.name() == u"faultcode")
-                            code = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-                        else if (xml.name() == u"faultstring")
-                            text = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-                        else
-                            xml.skipCurrentElement();
-                    }
-                    if (xml.hasError())
-                        reader.fail(xml.errorString());
-                    throw SoapFault(code, text);
-                }
-                return;
-            }
-        } else if (token == QXmlStreamReader::EndElement) {
-            reader.fail(level == 2 ? QStringLiteral("the SOAP body is empty") : QStringLiteral("no SOAP body"));
-        }
-    }
-    reader.fail(xml.hasError() ? xml.errorString() : QStringLiteral("no SOAP envelope"));
-}
-
 // node-soap writes xsi:nil without declaring the xsi prefix anywhere. Where
 // the message uses that prefix and declares it nowhere, the declaration is
 // added to the root element, so that nil reads as nil instead of failing.
@@ -157,6 +117,136 @@ QByteArray withXsiDeclared(const QByteArray& message)
     QByteArray fixed = message;
     fixed.insert(nameEnd, " xmlns:xsi=\"" + xsiNs().toUtf8() + '"');
     return fixed;
+}
+
+const QString& envelope12Ns()
+{
+    static const QString ns = QStringLiteral("http://www.w3.org/2003/05/soap-envelope");
+    return ns;
+}
+
+bool isEnvelopeNs(QStringView ns)
+{
+    return ns == envelopeNs() || ns == envelope12Ns();
+}
+
+// The text of the first child named name of the element xml stands on, the
+// rest skipped up to the element's end (SOAP 1.2: Code/Value, Reason/Text).
+QString firstChildText(QXmlStreamReader& xml, QStringView name)
+{
+    QString text;
+    bool found = false;
+    while (xml.readNextStartElement()) {
+        if (!found && xml.name() == name) {
+            text = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+            found = true;
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    return text;
+}
+
+// A fault's code and text, SOAP 1.1 (faultcode, faultstring) or shaped as in
+// SOAP 1.2 (Code/Value with its Subcode/Value, Reason/Text).
+[[noreturn]] void readFault(QXmlStreamReader& xml, ContractReader& reader)
+{
+    QString code;
+    QString text;
+    while (xml.readNextStartElement()) {
+        const QStringView name = xml.name();
+        if (name == u"faultcode") {
+            code = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        } else if (name == u"faultstring") {
+            text = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        } else if (name == u"Code") {
+            while (xml.readNextStartElement()) {
+                if (xml.name() == u"Value" && code.isEmpty())
+                    code = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+                else if (xml.name() == u"Subcode") {
+                    const QString subcode = firstChildText(xml, u"Value");
+                    if (!subcode.isEmpty())
+                        code += QLatin1Char('/') + subcode;
+                } else
+                    xml.skipCurrentElement();
+            }
+        } else if (name == u"Reason") {
+            text = firstChildText(xml, u"Text");
+        } else {
+            xml.skipCurrentElement();
+        }
+    }
+    if (xml.hasError())
+        reader.fail(xml.errorString());
+    throw SoapFault(code, text);
+}
+
+// Moves xml to the first element inside the envelope's Body; throws SoapFault for a fault.
+void enterBody(QXmlStreamReader& xml, ContractReader& reader)
+{
+    int level = 0; // 0 outside, 1 in Envelope, 2 in Body
+    QString ns;    // the envelope's namespace
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (level == 0) {
+                // A SOAP 1.2 envelope is read too, for the fault a server answers with.
+                if (xml.name() != u"Envelope" || !isEnvelopeNs(xml.namespaceUri()))
+                    reader.fail(QStringLiteral("not a SOAP 1.1 envelope (found %1)").arg(xml.qualifiedName()));
+                ns = xml.namespaceUri().toString();
+                level = 1;
+            } else if (level == 1) {
+                if (xml.name() == u"Body" && xml.namespaceUri() == ns)
+                    level = 2;
+                else
+                    xml.skipCurrentElement(); // Header
+            } else {
+                if (xml.name() == u"Fault" && isEnvelopeNs(xml.namespaceUri()))
+                    readFault(xml, reader);
+                return;
+            }
+        } else if (token == QXmlStreamReader::EndElement) {
+            reader.fail(level == 2 ? QStringLiteral("the SOAP body is empty") : QStringLiteral("no SOAP body"));
+        } else if (token == QXmlStreamReader::EntityReference) {
+            reader.unresolvedEntity();
+        }
+    }
+    reader.fail(xml.hasError() ? xml.errorString() : QStringLiteral("no SOAP envelope"));
+}
+
+// Qt's parser leaves a reference to an external entity out of the text
+// without a word (it fetches nothing, rightly). Such a message is refused:
+// its values would be missing the entity's text.
+void refuseExternalEntities(const QByteArray& message)
+{
+    if (!message.contains("<!ENTITY"))
+        return;
+    QXmlStreamReader xml(message);
+    while (!xml.atEnd()) {
+        const auto token = xml.readNext();
+        if (token == QXmlStreamReader::StartElement || token == QXmlStreamReader::Invalid)
+            return; // no DTD before the root, or bad XML the reader reports
+        if (token != QXmlStreamReader::DTD)
+            continue;
+        for (const auto& entity : xml.entityDeclarations()) {
+            if (entity.systemId().isEmpty() && entity.publicId().isEmpty())
+                continue;
+            if (message.contains('&' + entity.name().toUtf8() + ';'))
+                throw SoapXmlError(QStringLiteral("the entity &%1; cannot be resolved").arg(entity.name().left(40)));
+        }
+        return;
+    }
+}
+
+// The message as the reader takes it: xsi declared where node-soap forgets
+// it, multi-reference values of SOAP-encoded messages resolved.
+QByteArray prepared(const QByteArray& message, SoapEncoding encoding)
+{
+    refuseExternalEntities(message);
+    QByteArray text = withXsiDeclared(message);
+    if (encoding == SoapEncoding::Encoded && MultiRefResolver::mayHoldReferences(text))
+        text = MultiRefResolver::resolve(text);
+    return text;
 }
 
 void expectEnd(QXmlStreamReader& xml, ContractReader& reader)
@@ -217,15 +307,23 @@ std::unique_ptr<DataContract> SoapEnvelope::readResponse(const BindingInterface&
                                                          const QByteArray& message)
 {
     // Read through a device, so that the reader decodes the text a block at a time.
-    const QByteArray text = withXsiDeclared(message);
+    const SoapEncoding encoding = encodingOf(iface);
+    const QByteArray text = prepared(message, encoding);
     QBuffer device(const_cast<QByteArray*>(&text));
     device.open(QIODevice::ReadOnly);
     QXmlStreamReader xml(&device);
-    ContractReader reader(xml, encodingOf(iface));
+    ContractReader reader(xml, encoding);
     enterBody(xml, reader);
     if (xml.name() != op.response->xmlName)
         reader.fail(QStringLiteral("expected %1, found %2").arg(op.response->xmlName, xml.name()));
-    auto response = reader.readContract(*op.response);
+    std::unique_ptr<DataContract> response;
+    if (encoding == SoapEncoding::Encoded) {
+        // RPC: the result is the first part whatever its name.
+        response = newResponse(op);
+        reader.readRpcParts(*response, !op.resultType.isEmpty());
+    } else {
+        response = reader.readContract(*op.response);
+    }
     expectEnd(xml, reader);
     return response;
 }
@@ -233,7 +331,7 @@ std::unique_ptr<DataContract> SoapEnvelope::readResponse(const BindingInterface&
 std::pair<const BindingOperation*, std::unique_ptr<DataContract>>
 SoapEnvelope::readRequest(const BindingInterface& iface, const QByteArray& message)
 {
-    const QByteArray text = withXsiDeclared(message);
+    const QByteArray text = prepared(message, encodingOf(iface));
     QBuffer device(const_cast<QByteArray*>(&text));
     device.open(QIODevice::ReadOnly);
     QXmlStreamReader xml(&device);

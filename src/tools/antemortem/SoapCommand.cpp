@@ -56,11 +56,13 @@ int runSoap(const QStringList& arguments)
         if (!file.open(QIODevice::ReadOnly))
             throw UsageError(QStringLiteral("Cannot read %1: %2").arg(file.fileName(), file.errorString()));
         QJsonParseError error;
-        const QJsonDocument json = QJsonDocument::fromJson(file.readAll(), &error);
+        const QByteArray text = file.readAll();
+        const QJsonDocument json = QJsonDocument::fromJson(text, &error);
         if (error.error != QJsonParseError::NoError || !json.isObject())
             throw UsageError(QStringLiteral("%1 is not a JSON object: %2").arg(file.fileName(), error.errorString()));
         try {
-            services::soap::fillFromJson(*request, json.object());
+            // The numbers as written, so that integers and decimals keep every digit.
+            services::soap::fillFromJson(*request, json.object(), services::soap::jsonNumberTexts(text));
         } catch (const services::DataContractError& e) {
             throw UsageError(QStringLiteral("%1: %2").arg(file.fileName(), QString::fromStdString(e.what())));
         }

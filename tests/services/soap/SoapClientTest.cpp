@@ -1,9 +1,12 @@
 // SoapClient against a small HTTP server in the test: what goes on the wire
 // (action, encoding) and how every kind of failure comes back.
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
+#include <zlib.h>
 
 #include "services/BindingRegistry.h"
 #include "services/soap/SoapClient.h"
@@ -49,8 +52,19 @@ public:
                     last = buffer;
                     buffer.clear();
                     const QByteArray answer = handler_(last);
-                    if (!answer.isEmpty())
+                    if (answer.isEmpty())
+                        return;
+                    // An answer that says so closes the connection once written.
+                    const bool close = answer.contains("Connection: close");
+                    auto write = [socket, answer, close] {
                         socket->write(answer);
+                        if (close)
+                            socket->disconnectFromHost();
+                    };
+                    if (delayMs > 0)
+                        QTimer::singleShot(delayMs, socket, write);
+                    else
+                        write();
                 });
             }
         });
@@ -60,12 +74,117 @@ public:
         return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path));
     }
     QByteArray last;
+    int delayMs = 0; // each answer written this much later
 
 private:
     Handler handler_;
     QTcpServer server_;
     QHash<QTcpSocket*, QByteArray> buffers_;
 };
+
+// Answers every request with head, then the pieces of next() as fast as the
+// client takes them (wrapped as chunks when chunked), and counts what it sent.
+class StreamingServer {
+public:
+    StreamingServer(QByteArray head, std::function<QByteArray()> next, bool chunked)
+        : head_(std::move(head))
+        , next_(std::move(next))
+        , chunked_(chunked)
+    {
+        server_.listen(QHostAddress::LocalHost);
+        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
+            while (QTcpSocket* socket = server_.nextPendingConnection()) {
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    socket->readAll();
+                    if (started_)
+                        return;
+                    started_ = true;
+                    socket->write(head_);
+                    pump(socket);
+                });
+                QObject::connect(socket, &QTcpSocket::bytesWritten, socket, [this, socket] { pump(socket); });
+            }
+        });
+    }
+    QUrl url() const { return QUrl(QStringLiteral("http://127.0.0.1:%1/svc").arg(server_.serverPort())); }
+    qint64 sent = 0;
+
+private:
+    void pump(QTcpSocket* socket)
+    {
+        while (!done_ && socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 256 * 1024) {
+            const QByteArray piece = next_();
+            if (piece.isEmpty()) {
+                done_ = true;
+                if (chunked_)
+                    socket->write("0\r\n\r\n");
+                socket->disconnectFromHost();
+                return;
+            }
+            sent += piece.size();
+            socket->write(chunked_ ? QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n" : piece);
+        }
+    }
+
+    QByteArray head_;
+    std::function<QByteArray()> next_;
+    bool chunked_;
+    bool started_ = false;
+    bool done_ = false;
+    QTcpServer server_;
+};
+
+// The answer of averbaCTe with a result of size bytes, a piece at a time.
+std::function<QByteArray()> averbaAnswer(qint64 size)
+{
+    auto left = std::make_shared<qint64>(size);
+    auto stage = std::make_shared<int>(0);
+    return [left, stage]() -> QByteArray {
+        if (*stage == 0) {
+            ++*stage;
+            return R"(<S:Envelope xmlns:S="http://schemas.xmlsoap.org/soap/envelope/"><S:Body><m:averbaCTeResponse xmlns:m="urn:ATMWebSvr"><return>)";
+        }
+        if (*left > 0) {
+            const qint64 n = std::min<qint64>(*left, 64 * 1024);
+            *left -= n;
+            return QByteArray(n, 'a');
+        }
+        if (*stage == 1) {
+            ++*stage;
+            return "</return></m:averbaCTeResponse></S:Body></S:Envelope>";
+        }
+        return {};
+    };
+}
+
+// The pieces of source, gzip-compressed as a stream.
+std::function<QByteArray()> gzipped(std::function<QByteArray()> source)
+{
+    auto stream = std::shared_ptr<z_stream>(new z_stream{}, [](z_stream* z) {
+        deflateEnd(z);
+        delete z;
+    });
+    deflateInit2(stream.get(), Z_BEST_SPEED, Z_DEFLATED, 16 + MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    auto finished = std::make_shared<bool>(false);
+    return [stream, source, finished]() -> QByteArray {
+        QByteArray out;
+        while (out.isEmpty() && !*finished) {
+            QByteArray in = source();
+            const int flush = in.isEmpty() ? Z_FINISH : Z_NO_FLUSH;
+            stream->next_in = reinterpret_cast<Bytef*>(in.data());
+            stream->avail_in = uInt(in.size());
+            do {
+                char buffer[16384];
+                stream->next_out = reinterpret_cast<Bytef*>(buffer);
+                stream->avail_out = sizeof buffer;
+                if (deflate(stream.get(), flush) == Z_STREAM_END)
+                    *finished = true;
+                out.append(buffer, qsizetype(sizeof buffer - stream->avail_out));
+            } while (stream->avail_out == 0);
+        }
+        return out;
+    };
+}
 
 QByteArray http(const char* status, const QByteArray& body, const char* contentType = "text/xml; charset=utf-8")
 {
@@ -152,4 +271,105 @@ TEST(SoapClient, RefusesWhatItCannotSendTo)
     EXPECT_THROW(client.newRequest(QStringLiteral("Nope")), SoapError);
     auto request = client.newRequest(QStringLiteral("BuscarCarga"));
     EXPECT_THROW(client.call(QStringLiteral("BuscarCarga"), *request), SoapTransportError); // connection refused
+}
+
+TEST(SoapClient, AnswerSizeIsLimitedWhateverTheFraming)
+{
+    // Over the limit, the client stops reading, however long the answer.
+    constexpr qint64 limit = 1024 * 1024;
+    constexpr qint64 huge = 512 * limit;
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n";
+    enum Framing { Length, Chunked, UntilClose, Gzip, GzipUntilClose };
+    const char* names[] = {"length", "chunked", "until close", "gzip chunked", "gzip until close"};
+    qint64 envelopeBytes = 0;
+    for (auto pieces = averbaAnswer(0);;) {
+        const QByteArray piece = pieces();
+        if (piece.isEmpty())
+            break;
+        envelopeBytes += piece.size();
+    }
+    for (Framing framing : {Length, Chunked, UntilClose, Gzip, GzipUntilClose}) {
+        const bool gzip = framing == Gzip || framing == GzipUntilClose;
+        // (compressed, a smaller excess will do: it is cheap to send and costly to make)
+        for (qint64 size : {limit / 2, gzip ? 64 * limit : huge}) {
+            const bool tooBig = size > limit;
+            const std::string name = std::string(names[framing]) + (tooBig ? ", too big" : ", fits");
+            QByteArray head = ok;
+            if (framing == Length)
+                head += "Content-Length: " + QByteArray::number(size + envelopeBytes) + "\r\n";
+            if (framing == Chunked || framing == Gzip)
+                head += "Transfer-Encoding: chunked\r\n";
+            if (framing == Gzip || framing == GzipUntilClose)
+                head += "Content-Encoding: gzip\r\n";
+            head += "Connection: close\r\n\r\n";
+            StreamingServer server(head, gzip ? gzipped(averbaAnswer(size)) : averbaAnswer(size),
+                                   framing == Chunked || framing == Gzip);
+            SoapClient client(registry(), QStringLiteral("ATMWebSvrPortType"), server.url(),
+                              SoapClientLimits{.timeoutMs = 60000, .maxResponseBytes = limit});
+            auto request = client.newRequest(QStringLiteral("averbaCTe"));
+            try {
+                auto response = client.call(QStringLiteral("averbaCTe"), *request);
+                EXPECT_FALSE(tooBig) << name;
+                EXPECT_EQ(response->text(u"return").size(), size) << name;
+            } catch (const SoapError& e) {
+                EXPECT_TRUE(tooBig) << name << ": " << e.what();
+                EXPECT_NE(std::string(e.what()).find("is larger than 1048576 bytes"), std::string::npos)
+                    << name << ": " << e.what();
+                // Stopped long before the end. (Chunks are decoded by Qt's
+                // network thread, which reads ahead of the reply by as much as
+                // the server sends meanwhile: some tens of MB here, where
+                // server and client share one thread.)
+                EXPECT_LT(server.sent, huge / 4) << name;
+            }
+        }
+    }
+}
+
+TEST(SoapClient, TimeOutIsTheWholeCallsOverRedirects)
+{
+    // Every hop answers in time, but the chain does not.
+    FakeHttpServer server([](const QByteArray&) {
+        return QByteArray("HTTP/1.1 307 Temporary Redirect\r\nLocation: /svc\r\nContent-Length: 0\r\n\r\n");
+    });
+    server.delayMs = 200;
+    SoapClient client(registry(), QStringLiteral("ISDMCep"), server.url(),
+                      SoapClientLimits{.timeoutMs = 700, .maxRedirects = 20});
+    auto request = client.newRequest(QStringLiteral("ConsultaCep"));
+    QElapsedTimer elapsed;
+    elapsed.start();
+    try {
+        client.call(QStringLiteral("ConsultaCep"), *request);
+        ADD_FAILURE() << "no time-out";
+    } catch (const SoapTransportError& e) {
+        EXPECT_NE(std::string(e.what()).find("within 700 ms"), std::string::npos) << e.what();
+    }
+    EXPECT_LT(elapsed.elapsed(), 2000); // twenty hops of 200 ms would take four seconds
+}
+
+TEST(SoapClient, UnreadableAnswersSayWhatFailed)
+{
+    const struct {
+        const char* name;
+        QByteArray answer;
+        const char* expected;
+    } cases[] = {
+        {"bad gzip", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nContent-Encoding: gzip\r\nContent-Length: 20\r\n"
+                     "Connection: close\r\n\r\nthis is not gzip....",
+         "could not be read"},
+        {"cut short", "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n"
+                      "10\r\n<S:Envelope xmln",
+         "could not be read"},
+    };
+    for (const auto& c : cases) {
+        FakeHttpServer server([&](const QByteArray&) { return c.answer; });
+        SoapClient client(registry(), QStringLiteral("ISDMCep"), server.url(), SoapClientLimits{.timeoutMs = 3000});
+        auto request = client.newRequest(QStringLiteral("ConsultaCep"));
+        try {
+            client.call(QStringLiteral("ConsultaCep"), *request);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const SoapError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.name << ": " << e.what();
+            EXPECT_EQ(std::string(e.what()).find("HTTP 200"), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
 }
