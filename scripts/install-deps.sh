@@ -14,6 +14,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   poppler-utils xvfb xauth x11-apps imagemagick time
   python3-openpyxl
+  python3-zeep python3-lxml
   fonts-liberation2 fonts-dejavu-core
 )
 missing=()
