@@ -145,13 +145,16 @@ def schema_errors(path, workdir):
             else:
                 imp.set("schemaLocation", files[other])
         etree.ElementTree(copy).write(files[ns])
+    if errors:
+        return errors
+    # One schema importing them all compiles every one of them once.
+    driver = etree.Element("{%s}schema" % XS, nsmap={"xs": XS})
     for ns, file in files.items():
-        if ns == SOAP_ENC or errors:
-            continue
-        try:
-            etree.XMLSchema(etree.parse(file))
-        except etree.XMLSchemaParseError as e:
-            errors.append("%s: %s" % (ns, e))
+        etree.SubElement(driver, "{%s}import" % XS, namespace=ns, schemaLocation=file)
+    try:
+        etree.XMLSchema(driver)
+    except etree.XMLSchemaParseError as e:
+        errors.extend(str(entry) for entry in e.error_log) if e.error_log else errors.append(str(e))
     return errors
 
 

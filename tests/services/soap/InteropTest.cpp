@@ -6,6 +6,7 @@
 // fixture; when they are missing the tests fail.
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>

@@ -56,17 +56,22 @@ bool emptyWrapper(const QJsonValue& v)
 // (null) where none was given (zeep lists every element of a type).
 void expectSameValues(const QJsonValue& actual, const QJsonValue& expected, const std::string& path)
 {
-    // zeep reads nil, and an array wrapper without items, as nothing.
-    if (actual.isNull() && (expected == QJsonObject{{QStringLiteral("nil"), true}} || emptyWrapper(expected)))
+    // zeep reads nil, an empty text and an array wrapper without items all as
+    // nothing (lxml gives no text for an empty element): our side of each
+    // case tells them apart.
+    if (actual.isNull()
+        && (expected == QJsonObject{{QStringLiteral("nil"), true}} || expected == QJsonValue(QString()) || emptyWrapper(expected)))
         return;
     if (expected.isObject() && actual.isObject()) {
         const QJsonObject a = actual.toObject(), e = expected.toObject();
         for (auto it = e.begin(); it != e.end(); ++it)
             expectSameValues(a.value(it.key()), it.value(), path + "." + it.key().toStdString());
-        for (auto it = a.begin(); it != a.end(); ++it)
-            if (!e.contains(it.key()))
+        for (auto it = a.begin(); it != a.end(); ++it) {
+            if (!e.contains(it.key())) {
                 EXPECT_TRUE(it.value().isNull()) << path << "." << it.key().toStdString() << " is "
                                                  << QJsonDocument(QJsonArray{it.value()}).toJson().toStdString();
+            }
+        }
         return;
     }
     if (expected.isArray() && actual.isArray()) {
@@ -147,14 +152,15 @@ protected:
             FAIL() << "our client: " << e.what();
         }
         const QJsonObject received = peer_->command(json(R"({"cmd": "received"})"));
-        if (!c.onlyWhatWeRead)
+        if (!c.onlyWhatWeRead) {
             expectSameValues(received[QStringLiteral("request")], json(c.zeepRequest), "zeep read our request");
+        }
         const BindingOperation& op = client.operation(operation);
         auto expected = SoapEnvelope::newResponse(op);
         fillFromJson(*expected, json(c.ourResponse));
         // Equal objects write equal XML.
-        EXPECT_EQ(SoapEnvelope::writeResponse(client.interface(), op, *response),
-                  SoapEnvelope::writeResponse(client.interface(), op, *expected))
+        EXPECT_EQ(SoapEnvelope::writeResponse(client.interface(), op, *response).toStdString(),
+                  SoapEnvelope::writeResponse(client.interface(), op, *expected).toStdString())
             << "we read zeep's answer differently";
     }
 
@@ -180,12 +186,14 @@ protected:
         const BindingOperation& op = *registry().operation(iface, operation);
         auto expected = SoapEnvelope::newRequest(op);
         fillFromJson(*expected, json(c.ourRequest));
-        EXPECT_EQ(SoapEnvelope::writeRequest(served, op, *received), SoapEnvelope::writeRequest(served, op, *expected))
+        EXPECT_EQ(SoapEnvelope::writeRequest(served, op, *received).toStdString(),
+                  SoapEnvelope::writeRequest(served, op, *expected).toStdString())
             << "we read zeep's request differently";
-        if (!c.onlyWhatWeRead)
+        if (!c.onlyWhatWeRead) {
             expectSameValues(answer[QStringLiteral("result")], json(c.zeepResponse), "zeep read our answer");
-        else
+        } else {
             EXPECT_TRUE(answer.contains(QStringLiteral("result"))) << "zeep's call failed";
+        }
     }
 
     static void bothWays(const ValueCase& c)
@@ -327,6 +335,20 @@ TEST_F(ZeepPeer, DatesWithoutZoneFromThePeerReadAsUtc)
          R"({"BuscarCargaResult": {"Objeto": {"CargaIntegracao": [{"Produtos": {"Produto": [{"ProdutoLotes": {"Lote": [
              {"DataValidade": {"dateTime": "1970-01-01T00:00:00.001"}}]}}]}}]}}})",
          true},
+    };
+    for (const ValueCase& c : cases)
+        bothWays(c);
+}
+
+TEST_F(ZeepPeer, RpcEncodedValuesComeBackEqualBothWays)
+{
+    const ValueCase cases[] = {
+        // ISO-8859-1 on our side: accented text in it, other characters as references.
+        {"accented text in ISO-8859-1, characters outside it, markup, empty text", "ATMWebSvrPortType", "averbaCTe",
+         R"({"usuario": "José Conceição", "senha": "ÀÉÎÕÜ àéîõü ÿ ß", "codatm": "", "xmlCTe": "<CTe a=\"1\">Ação & 'x' € — 東京 😀</CTe>"})",
+         R"({"usuario": "José Conceição", "senha": "ÀÉÎÕÜ àéîõü ÿ ß", "codatm": "", "xmlCTe": "<CTe a=\"1\">Ação & 'x' € — 東京 😀</CTe>"})",
+         R"({"return": "Averbação nº 1 — protocolo «ok» € 😀"})",
+         R"({"return": "Averbação nº 1 — protocolo «ok» € 😀"})"},
     };
     for (const ValueCase& c : cases)
         bothWays(c);
