@@ -20,7 +20,6 @@
 #include "services/soap/SoapClient.h"
 #include "services/soap/SoapEnvelope.h"
 #include "services/soap/SoapErrors.h"
-#include "services/soap/WsdlWriter.h"
 
 using namespace services;
 using namespace services::soap;
@@ -293,8 +292,8 @@ TEST_F(NodeSoapPeer, DescribesEveryOperationOfEveryInterfaceWithItsParts)
         for (const BindingOperation& op : iface->operations) {
             SCOPED_TRACE(op.name.toStdString());
             ASSERT_TRUE(ops.contains(op.name));
-            EXPECT_EQ(names(ops[op.name][QStringLiteral("input")]), interop::partNames(*op.request));
-            EXPECT_EQ(names(ops[op.name][QStringLiteral("output")]), interop::partNames(*op.response));
+            EXPECT_EQ(names(ops[op.name][QStringLiteral("input")]).join(u',').toStdString(), interop::partNames(*op.request).join(u',').toStdString());
+            EXPECT_EQ(names(ops[op.name][QStringLiteral("output")]).join(u',').toStdString(), interop::partNames(*op.response).join(u',').toStdString());
         }
     }
 }

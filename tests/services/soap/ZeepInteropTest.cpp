@@ -4,12 +4,11 @@
 // schemas with lxml, serves the interfaces and calls ours. Values of every
 // kind go both ways: our client against zeep's server, zeep's client against
 // our reader and writer.
-#include <QCoreApplication>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QSet>
 #include <QTemporaryDir>
+#include <limits>
 #include <gtest/gtest.h>
 
 #include "InteropPeers.h"
@@ -40,6 +39,9 @@ struct ValueCase {
     // Values only a peer sends (a date without zone, which we read as UTC and
     // always write with its zone): what zeep reads back is not compared.
     bool onlyWhatWeRead = false;
+    // Our values JSON cannot give (variants holding bytes, 64-bit integers,
+    // dates), set after the JSON above.
+    void (*ours)(DataContract& request, DataContract& response) = nullptr;
 };
 
 bool emptyWrapper(const QJsonValue& v)
@@ -56,6 +58,11 @@ bool emptyWrapper(const QJsonValue& v)
 // (null) where none was given (zeep lists every element of a type).
 void expectSameValues(const QJsonValue& actual, const QJsonValue& expected, const std::string& path)
 {
+    // A value zeep writes with its xsi:type is read back as the bare value.
+    if (expected.isObject() && expected.toObject().contains(QStringLiteral("xsd"))) {
+        expectSameValues(actual, expected[QStringLiteral("value")], path);
+        return;
+    }
     // zeep reads nil, an empty text and an array wrapper without items all as
     // nothing (lxml gives no text for an empty element): our side of each
     // case tells them apart.
@@ -145,6 +152,11 @@ protected:
         SoapClient client(registry(), iface, zeepEndpoint(iface));
         auto request = client.newRequest(operation);
         fillFromJson(*request, json(c.ourRequest));
+        const BindingOperation& op = client.operation(operation);
+        auto expected = SoapEnvelope::newResponse(op);
+        fillFromJson(*expected, json(c.ourResponse));
+        if (c.ours)
+            c.ours(*request, *expected);
         std::unique_ptr<DataContract> response;
         try {
             response = client.call(operation, *request);
@@ -155,9 +167,6 @@ protected:
         if (!c.onlyWhatWeRead) {
             expectSameValues(received[QStringLiteral("request")], json(c.zeepRequest), "zeep read our request");
         }
-        const BindingOperation& op = client.operation(operation);
-        auto expected = SoapEnvelope::newResponse(op);
-        fillFromJson(*expected, json(c.ourResponse));
         // Equal objects write equal XML.
         EXPECT_EQ(SoapEnvelope::writeResponse(client.interface(), op, *response).toStdString(),
                   SoapEnvelope::writeResponse(client.interface(), op, *expected).toStdString())
@@ -174,6 +183,10 @@ protected:
             received = std::move(request);
             auto response = SoapEnvelope::newResponse(*op);
             fillFromJson(*response, json(c.ourResponse));
+            if (c.ours) {
+                auto unused = SoapEnvelope::newRequest(*op);
+                c.ours(*unused, *response);
+            }
             return SoapEnvelope::writeResponse(served, *op, *response);
         });
         const QJsonObject answer = peer_->command(QJsonObject{
@@ -186,6 +199,10 @@ protected:
         const BindingOperation& op = *registry().operation(iface, operation);
         auto expected = SoapEnvelope::newRequest(op);
         fillFromJson(*expected, json(c.ourRequest));
+        if (c.ours) {
+            auto unused = SoapEnvelope::newResponse(op);
+            c.ours(*expected, *unused);
+        }
         EXPECT_EQ(SoapEnvelope::writeRequest(served, op, *received).toStdString(),
                   SoapEnvelope::writeRequest(served, op, *expected).toStdString())
             << "we read zeep's request differently";
@@ -237,7 +254,7 @@ TEST_F(ZeepPeer, EveryInterfacesSchemasCompileInAnIndependentValidator)
         SCOPED_TRACE(iface->name.toStdString());
         const QJsonValue errors = described()[iface->name][QStringLiteral("schemaErrors")];
         ASSERT_TRUE(errors.isArray());
-        EXPECT_EQ(strings(errors), QStringList());
+        EXPECT_EQ(strings(errors).join(u'\n').toStdString(), "");
     }
 }
 
@@ -249,11 +266,11 @@ TEST_F(ZeepPeer, LoadsEveryInterfaceWithItsOperationsAndParts)
         QStringList names;
         for (const BindingOperation& op : iface->operations)
             names.append(op.name);
-        EXPECT_EQ(sorted(ops.keys()), sorted(names));
+        EXPECT_EQ(sorted(ops.keys()).join(u',').toStdString(), sorted(names).join(u',').toStdString());
         for (const BindingOperation& op : iface->operations) {
             SCOPED_TRACE(op.name.toStdString());
-            EXPECT_EQ(strings(ops[op.name][QStringLiteral("input")]), interop::partNames(*op.request));
-            EXPECT_EQ(strings(ops[op.name][QStringLiteral("output")]), interop::partNames(*op.response));
+            EXPECT_EQ(strings(ops[op.name][QStringLiteral("input")]).join(u',').toStdString(), interop::partNames(*op.request).join(u',').toStdString());
+            EXPECT_EQ(strings(ops[op.name][QStringLiteral("output")]).join(u',').toStdString(), interop::partNames(*op.response).join(u',').toStdString());
         }
     }
 }
@@ -349,6 +366,35 @@ TEST_F(ZeepPeer, RpcEncodedValuesComeBackEqualBothWays)
          R"({"usuario": "José Conceição", "senha": "ÀÉÎÕÜ àéîõü ÿ ß", "codatm": "", "xmlCTe": "<CTe a=\"1\">Ação & 'x' € — 東京 😀</CTe>"})",
          R"({"return": "Averbação nº 1 — protocolo «ok» € 😀"})",
          R"({"return": "Averbação nº 1 — protocolo «ok» € 😀"})"},
+        // Variants carry their xsi:type both ways.
+        {"base64, 64-bit extremes and 32-bit ones, text, nil in variants", "ISDMCep", "AS_ApplyUpdates",
+         R"({"ProviderName": "Provedor São João", "MaxErrors": -2147483648, "Delta": null, "OwnerData": null})",
+         R"({"ProviderName": "Provedor São João", "MaxErrors": {"int": "-2147483648"},
+             "Delta": {"xsd": "base64Binary", "value": {"base64": "AAH/IGJpboA="}},
+             "OwnerData": {"xsd": "long", "value": {"int": "9223372036854775807"}}})",
+         R"({"ErrorCount": 2147483647, "return": null})",
+         R"({"return": {"xsd": "long", "value": {"int": "-9223372036854775808"}},
+             "OwnerData": {"xsd": "base64Binary", "value": {"base64": "//79AA=="}}, "ErrorCount": {"int": "2147483647"}})",
+         false, [](DataContract& request, DataContract& response) {
+             request.setVariant(u"Delta", QByteArray("\x00\x01\xff bin\x80", 8));
+             request.setVariant(u"OwnerData", QVariant::fromValue(std::numeric_limits<qint64>::max()));
+             response.setVariant(u"return", QVariant::fromValue(std::numeric_limits<qint64>::min()));
+             response.setVariant(u"OwnerData", QByteArray("\xff\xfe\xfd\x00", 4));
+         }},
+        {"dates with zone, booleans, accented text and nil in variants", "ISDMCep", "AS_ApplyUpdates",
+         R"({"ProviderName": "", "MaxErrors": 0, "Delta": "Ação — ü €", "OwnerData": null})",
+         R"({"ProviderName": "", "MaxErrors": {"int": "0"}, "Delta": {"xsd": "string", "value": "Ação — ü €"},
+             "OwnerData": {"nil": true}})",
+         R"({"ErrorCount": 0, "return": null, "OwnerData": null})",
+         R"({"return": {"xsd": "dateTime", "value": {"dateTime": "2031-02-03T04:05:06.123000-03:00"}},
+             "OwnerData": {"xsd": "boolean", "value": true}, "ErrorCount": {"int": "0"}})",
+         false, [](DataContract&, DataContract& response) {
+             response.setVariant(u"return", QDateTime(QDate(2031, 2, 3), QTime(4, 5, 6, 123), Qt::OffsetFromUTC, -3 * 3600));
+             response.setVariant(u"OwnerData", true);
+         }},
+        {"an empty array of structures", "ISDMCep", "ConsultaCep",
+         R"({"pHashAut": "h", "cep": "01001-000", "pInfo": "Sé"})", R"({"pHashAut": "h", "cep": "01001-000", "pInfo": "Sé"})",
+         R"({"return": []})", R"({"return": []})"},
     };
     for (const ValueCase& c : cases)
         bothWays(c);
