@@ -23,7 +23,8 @@ on standard input, with one JSON object per line on standard output:
 The first line written is {"port": PORT}. Values travel as JSON with tags
 for what JSON cannot hold exactly: {"int": "digits"}, {"decimal": "text"},
 {"dateTime": "ISO text"} (no offset: a date without zone), {"base64": "..."},
-{"nil": true} (written as xsi:nil; null is left out, as zeep does),
+{"double": "repr"}, {"nil": true} (written as xsi:nil; null is left out, as
+zeep does),
 and zeep's own types by their XML Schema name, {"xsd": "long", "value": V}
 (a value of xs:anyType written with that xsi:type).
 """
@@ -79,6 +80,8 @@ def to_python(v):
             return datetime.datetime.fromisoformat(v["dateTime"].replace("Z", "+00:00"))
         if "base64" in v and len(v) == 1:
             return base64.b64decode(v["base64"])
+        if "double" in v and len(v) == 1:
+            return float(v["double"])
         if "nil" in v and len(v) == 1:
             return xsd.Nil
         if "xsd" in v:
@@ -282,7 +285,8 @@ def main():
             else:
                 out = {"error": "unknown command " + kind}
         except Exception as e:
-            out = {"error": "%s: %s" % (type(e).__name__, e), "trace": traceback.format_exc()}
+            sys.stderr.write(traceback.format_exc())
+            out = {"error": "%s: %s" % (type(e).__name__, e)}
         print(json.dumps(out), flush=True)
     server.shutdown()
 

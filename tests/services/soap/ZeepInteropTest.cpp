@@ -399,3 +399,29 @@ TEST_F(ZeepPeer, RpcEncodedValuesComeBackEqualBothWays)
     for (const ValueCase& c : cases)
         bothWays(c);
 }
+
+// Sub-millisecond fractions of a TXSDateTime and the sign of a negative
+// zero do not survive our writer yet (it writes milliseconds, and 0): these
+// cases fail until it keeps them.
+TEST_F(ZeepPeer, DISABLED_FractionsBeyondMillisecondsAndNegativeZeroComeBackEqual)
+{
+    const ValueCase cases[] = {
+        {"microseconds of a date", "ICargas", "BuscarCarga",
+         R"({"protocolo": {"protocoloIntegracaoCarga": 1}})", R"({"protocolo": {"protocoloIntegracaoCarga": {"int": "1"}}})",
+         R"({"BuscarCargaResult": {"Objeto": [{"Produtos": [{"ProdutoLotes": [{"DataValidade": "2031-02-03T04:05:06.123456-03:00"}]}]}]}})",
+         R"({"BuscarCargaResult": {"Objeto": {"CargaIntegracao": [{"Produtos": {"Produto": [{"ProdutoLotes": {"Lote": [
+             {"DataValidade": {"dateTime": "2031-02-03T04:05:06.123456-03:00"}}]}}]}}]}}})"},
+        {"negative zero in a variant", "ISDMCep", "AS_ApplyUpdates",
+         R"({"ProviderName": "p", "MaxErrors": 0, "Delta": null, "OwnerData": null})",
+         R"({"ProviderName": "p", "MaxErrors": {"int": "0"}, "Delta": {"xsd": "double", "value": {"double": "-0.0"}},
+             "OwnerData": {"nil": true}})",
+         R"({"ErrorCount": 0, "return": null, "OwnerData": null})",
+         R"({"return": {"xsd": "double", "value": {"double": "-0.0"}}, "OwnerData": {"nil": true}, "ErrorCount": {"int": "0"}})",
+         false, [](DataContract& request, DataContract& response) {
+             request.setVariant(u"Delta", -0.0);
+             response.setVariant(u"return", -0.0);
+         }},
+    };
+    for (const ValueCase& c : cases)
+        bothWays(c);
+}
