@@ -157,7 +157,9 @@ def schema_errors(path, workdir):
     try:
         etree.XMLSchema(driver)
     except etree.XMLSchemaParseError as e:
-        errors.extend(str(entry) for entry in e.error_log) if e.error_log else errors.append(str(e))
+        errors.extend(str(entry) for entry in e.error_log)
+        if not errors:
+            errors.append(str(e))
     return errors
 
 

@@ -220,6 +220,38 @@ TEST_F(NodeSoapPeer, RpcEncodedPostalCodeServer)
     EXPECT_EQ(applied->integer(u"ErrorCount"), 5);
 }
 
+TEST_F(NodeSoapPeer, ServesTheInterfacesWithTypesInTheirOwnNamespace)
+{
+    // Their types and the operations' wrappers share one schema: node-soap
+    // reads the whole of it and answers every part.
+    const struct {
+        const char* iface;
+        const char* operation;
+        const char* params;
+        const char* expected;
+    } cases[] = {
+        {"WSTransacional", "execute",
+         R"({"arg0": {"context": "ctx", "fields": [{"key": "a", "value": "1"}, {"key": "b", "value": "ção"}]}})",
+         R"({"return": [{"key": "b", "value": "ctx:ção"}, {"key": "a", "value": "ctx:1"}]})"},
+        {"InvoiceCareServicesSoap", "ObterDadosNFe", R"({"userName": "ana", "Password": "x", "chaveNFe": "3519"})",
+         R"({"ObterDadosNFeResult": "ana|3519"})"},
+        {"SiviraFullWebServiceSoap", "Autenticar", R"({"Login": "joão", "Senha": "s"})",
+         R"({"AutenticarResult": {"Id": 4, "Mensagem": "Olá, joão", "Identificador": "s"}})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.iface);
+        std::unique_ptr<DataContract> response;
+        try {
+            response = call(c.iface, c.operation, c.params);
+        } catch (const SoapError& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        EXPECT_EQ(QJsonDocument(contractToJson(*response)).toJson(QJsonDocument::Compact).toStdString(),
+                  QJsonDocument(json(c.expected)).toJson(QJsonDocument::Compact).toStdString());
+    }
+}
+
 TEST_F(NodeSoapPeer, FaultOfThePeerIsAnException)
 {
     // BuscarCarga without its protocol makes the peer's handler fail.
