@@ -15,6 +15,7 @@ packages=(
   poppler-utils xvfb xauth x11-apps imagemagick time
   openbox xdotool x11-utils optipng graphviz
   python3-openpyxl
+  python3-zeep python3-lxml
   fonts-liberation2 fonts-dejavu-core
 )
 missing=()

@@ -99,13 +99,29 @@ private:
         return qname(type->contractClass());
     }
 
+    // One schema per target namespace: tools that key schemas by namespace
+    // (node-soap among them) keep only one of two with the same namespace, so
+    // the operations' wrapper elements share the schema of the types that
+    // live in the interface's own namespace.
     void writeTypes()
     {
         xml_.writeStartElement(QStringLiteral("wsdl:types"));
-        if (!encoded_)
-            writeWrapperSchema();
-        for (const QString& ns : nsOrder_)
-            writeSchema(ns);
+        if (!encoded_) {
+            schemaStart(iface_.ns, importsExcept(iface_.ns));
+            for (const BindingOperation& op : iface_.operations) {
+                writeWrapper(*op.request);
+                writeWrapper(*op.response);
+            }
+            writeSchemaTypes(iface_.ns);
+            xml_.writeEndElement();
+        }
+        for (const QString& ns : nsOrder_) {
+            if (!encoded_ && ns == iface_.ns)
+                continue;
+            schemaStart(ns, importsExcept(ns));
+            writeSchemaTypes(ns);
+            xml_.writeEndElement();
+        }
         xml_.writeEndElement();
     }
 
@@ -132,16 +148,6 @@ private:
         return imports;
     }
 
-    void writeWrapperSchema()
-    {
-        schemaStart(iface_.ns, importsExcept(iface_.ns));
-        for (const BindingOperation& op : iface_.operations) {
-            writeWrapper(*op.request);
-            writeWrapper(*op.response);
-        }
-        xml_.writeEndElement();
-    }
-
     void writeWrapper(const BindingType& message)
     {
         xml_.writeStartElement(QStringLiteral("xs:element"));
@@ -155,9 +161,9 @@ private:
         xml_.writeEndElement();
     }
 
-    void writeSchema(const QString& ns)
+    // The types and global elements of one namespace, inside its schema.
+    void writeSchemaTypes(const QString& ns)
     {
-        schemaStart(ns, importsExcept(ns));
         QSet<QString> written;
         for (const BindingType* type : typesByNs_.value(ns)) {
             switch (type->kind) {
@@ -192,7 +198,6 @@ private:
                 xml_.writeAttribute(QStringLiteral("type"), qname(*type->base));
             }
         }
-        xml_.writeEndElement();
     }
 
     void writeComplexType(const BindingType& type)

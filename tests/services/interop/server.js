@@ -115,6 +115,21 @@ const cep = {
   },
 };
 
+// The three interfaces that keep types in their own namespace, beside the
+// operations' wrapper elements.
+const transacional = {
+  execute(args) {
+    const fields = list(args.arg0.fields);
+    return { return: { fields: fields.reverse().map((f) => ({ key: f.key, value: args.arg0.context + ':' + f.value })) } };
+  },
+};
+const invoiceCare = {
+  ObterDadosNFe(args) { return { ObterDadosNFeResult: args.userName + '|' + args.chaveNFe }; },
+};
+const sivira = {
+  Autenticar(args) { return { AutenticarResult: { Id: args.Login.length, Mensagem: 'Olá, ' + args.Login, Identificador: args.Senha } }; },
+};
+
 // node-soap hands typed (SOAP-encoded) values over as { $value, attributes }
 // and nil as an object holding only its attributes: plain values and null.
 const plain = (x) => {
@@ -148,6 +163,9 @@ server.listen(0, '127.0.0.1', () => {
   const load = (name) => fs.readFileSync(path.join(dir, name + '.wsdl'), 'utf8');
   soap.listen(server, '/ICargas', { ICargasService: { ICargasPort: wrap(cargas) } }, load('ICargas'));
   soap.listen(server, '/ISDMCep', { ISDMCepService: { ISDMCepPort: wrap(cep) } }, load('ISDMCep'));
+  for (const [name, handlers] of [['WSTransacional', transacional], ['InvoiceCareServicesSoap', invoiceCare],
+    ['SiviraFullWebServiceSoap', sivira]])
+    soap.listen(server, '/' + name, { [name + 'Service']: { [name + 'Port']: wrap(handlers) } }, load(name));
   process.stdout.write('PORT ' + server.address().port + '\n');
 });
 process.stdin.on('end', () => process.exit(0));

@@ -1,44 +1,33 @@
 // Interoperability with an independent SOAP stack: node-soap (npm "soap",
 // pinned in tests/services/interop) serves our generated WSDLs on 127.0.0.1
 // and our client calls it; node-soap's client builds requests from the same
-// WSDLs and our reader parses them. Node and the package are set up by the
-// soap_interop fixture; when they are missing the tests fail.
+// WSDLs and our reader parses them; node-soap loads and describes every
+// interface's WSDL. Node and the package are set up by the soap_interop
+// fixture; when they are missing the tests fail.
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "InteropPeers.h"
 #include "services/BindingRegistry.h"
 #include "services/soap/ContractJson.h"
 #include "services/soap/ContractWriter.h"
 #include "services/soap/SoapClient.h"
 #include "services/soap/SoapEnvelope.h"
 #include "services/soap/SoapErrors.h"
-#include "services/soap/WsdlWriter.h"
 
 using namespace services;
 using namespace services::soap;
 
 namespace {
 
-BindingRegistry& registry()
-{
-    static BindingRegistry r{ServiceNamespaces()};
-    if (!r.isRegistered())
-        r.registerAll();
-    return r;
-}
-
-QJsonObject json(const char* text)
-{
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray(text), &error);
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << text;
-    return doc.object();
-}
+using interop::json;
+using interop::registry;
 
 class NodeSoapPeer : public ::testing::Test {
 protected:
@@ -73,12 +62,8 @@ protected:
             return QStringLiteral("node-soap is not set up in %1 (the soap_interop fixture runs scripts/soap-interop-setup.sh)")
                 .arg(packageDir());
         wsdlDir_ = std::make_unique<QTemporaryDir>();
-        for (const char* name : {"ICargas", "ISDMCep"}) {
-            QFile file(wsdlDir_->filePath(QString::fromLatin1(name) + QStringLiteral(".wsdl")));
-            if (!file.open(QIODevice::WriteOnly))
-                return file.errorString();
-            file.write(writeWsdl(registry(), *registry().interfaceNamed(QString::fromLatin1(name))));
-        }
+        if (QString error = interop::writeEveryWsdl(wsdlDir_->path()); !error.isEmpty())
+            return error;
         server_ = std::make_unique<QProcess>();
         server_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
         server_->start(node(), {packageDir() + QStringLiteral("/server.js"), wsdlDir_->path()});
@@ -235,6 +220,38 @@ TEST_F(NodeSoapPeer, RpcEncodedPostalCodeServer)
     EXPECT_EQ(applied->integer(u"ErrorCount"), 5);
 }
 
+TEST_F(NodeSoapPeer, ServesTheInterfacesWithTypesInTheirOwnNamespace)
+{
+    // Their types and the operations' wrappers share one schema: node-soap
+    // reads the whole of it and answers every part.
+    const struct {
+        const char* iface;
+        const char* operation;
+        const char* params;
+        const char* expected;
+    } cases[] = {
+        {"WSTransacional", "execute",
+         R"({"arg0": {"context": "ctx", "fields": [{"key": "a", "value": "1"}, {"key": "b", "value": "ção"}]}})",
+         R"({"return": [{"key": "b", "value": "ctx:ção"}, {"key": "a", "value": "ctx:1"}]})"},
+        {"InvoiceCareServicesSoap", "ObterDadosNFe", R"({"userName": "ana", "Password": "x", "chaveNFe": "3519"})",
+         R"({"ObterDadosNFeResult": "ana|3519"})"},
+        {"SiviraFullWebServiceSoap", "Autenticar", R"({"Login": "joão", "Senha": "s"})",
+         R"({"AutenticarResult": {"Id": 4, "Mensagem": "Olá, joão", "Identificador": "s"}})"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.iface);
+        std::unique_ptr<DataContract> response;
+        try {
+            response = call(c.iface, c.operation, c.params);
+        } catch (const SoapError& e) {
+            ADD_FAILURE() << e.what();
+            continue;
+        }
+        EXPECT_EQ(QJsonDocument(contractToJson(*response)).toJson(QJsonDocument::Compact).toStdString(),
+                  QJsonDocument(json(c.expected)).toJson(QJsonDocument::Compact).toStdString());
+    }
+}
+
 TEST_F(NodeSoapPeer, FaultOfThePeerIsAnException)
 {
     // BuscarCarga without its protocol makes the peer's handler fail.
@@ -278,4 +295,37 @@ TEST_F(NodeSoapPeer, NodeClientRequestsReadIntoTheSameObjects)
     EXPECT_EQ(rpcRequest->text(u"ProviderName"), QStringLiteral("p"));
     EXPECT_EQ(rpcRequest->integer(u"MaxErrors"), 4);
     EXPECT_EQ(rpcRequest->variant(u"OwnerData"), QVariant(QStringLiteral("o")));
+}
+
+TEST_F(NodeSoapPeer, DescribesEveryOperationOfEveryInterfaceWithItsParts)
+{
+    // One node process loads all fourteen WSDLs.
+    QProcess describe;
+    describe.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    describe.start(node(), {packageDir() + QStringLiteral("/describe.js"), wsdlDir_->path()});
+    ASSERT_TRUE(describe.waitForFinished(120000));
+    ASSERT_EQ(describe.exitCode(), 0);
+    const QJsonObject described = QJsonDocument::fromJson(describe.readAllStandardOutput()).object();
+    ASSERT_EQ(described.size(), qsizetype(registry().interfaces().size()));
+    // node-soap lists a document-style message by its wrapper's elements and
+    // an RPC message by its parts: the parameters either way.
+    auto names = [](const QJsonValue& v) {
+        QStringList out;
+        for (const QJsonValue& name : v.toArray())
+            out.append(name.toString());
+        return out;
+    };
+    for (const BindingInterface* iface : registry().interfaces()) {
+        SCOPED_TRACE(iface->name.toStdString());
+        const QJsonObject entry = described[iface->name].toObject();
+        ASSERT_FALSE(entry.contains(QStringLiteral("error"))) << entry[QStringLiteral("error")].toString().toStdString();
+        const QJsonObject ops = entry[QStringLiteral("operations")].toObject();
+        EXPECT_EQ(ops.size(), qsizetype(iface->operations.size()));
+        for (const BindingOperation& op : iface->operations) {
+            SCOPED_TRACE(op.name.toStdString());
+            ASSERT_TRUE(ops.contains(op.name));
+            EXPECT_EQ(names(ops[op.name][QStringLiteral("input")]).join(u',').toStdString(), interop::partNames(*op.request).join(u',').toStdString());
+            EXPECT_EQ(names(ops[op.name][QStringLiteral("output")]).join(u',').toStdString(), interop::partNames(*op.response).join(u',').toStdString());
+        }
+    }
 }
