@@ -126,7 +126,7 @@ XsDateTime XsDateTime::fromXml(QStringView text, bool noZoneIsUtc)
         parsed.setTimeSpec(Qt::UTC);
     }
     // Digits of the fraction beyond the millisecond, up to the nanosecond
-    // (further ones are cut).
+    // (further ones are cut; trailing zeros are dropped).
     int beyondMs = 0;
     int count = 3;
     const qsizetype t = text.indexOf(u'T');
@@ -137,7 +137,11 @@ XsDateTime XsDateTime::fromXml(QStringView text, bool noZoneIsUtc)
             ++i;
         const qsizetype n = i - dot - 1;
         if (n > 3) {
+            // Trailing zeros carry no precision: ".789000" is the same instant
+            // as ".789" and is written the same way.
             count = int(std::min<qsizetype>(n, 9));
+            while (count > 3 && text[dot + count] == u'0')
+                --count;
             for (int k = 3; k < 9; ++k)
                 beyondMs = beyondMs * 10 + (k < count ? text[dot + 1 + k].unicode() - u'0' : 0);
         }

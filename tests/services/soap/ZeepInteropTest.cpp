@@ -403,7 +403,7 @@ TEST_F(ZeepPeer, RpcEncodedValuesComeBackEqualBothWays)
 // Sub-millisecond fractions of a TXSDateTime and the sign of a negative
 // zero do not survive our writer yet (it writes milliseconds, and 0): these
 // cases fail until it keeps them.
-TEST_F(ZeepPeer, DISABLED_FractionsBeyondMillisecondsAndNegativeZeroComeBackEqual)
+TEST_F(ZeepPeer, FractionsBeyondMillisecondsAndNegativeZeroComeBackEqual)
 {
     const ValueCase cases[] = {
         {"microseconds of a date", "ICargas", "BuscarCarga",
