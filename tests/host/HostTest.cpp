@@ -354,4 +354,32 @@ TEST_F(HostProgramTest, StartUpFailuresAreOneMessageOnStandardErrorAndANonZeroEx
     EXPECT_EQ(rowsOfOthers(false), 0) << "no parameter rows left behind";
 }
 
+// An address that holds a password is refused without repeating it: not
+// whole, not percent-decoded, not the piece libpq quotes when it cannot read
+// the address.
+TEST_F(HostProgramTest, ARefusedAddressDoesNotRepeatItsPassword)
+{
+    if (testdb::onServer())
+        GTEST_SKIP() << "refused before any database is reached";
+    const QString built = QDir(testBinaryDir()).filePath(QStringLiteral(HOST_FILE));
+    const struct {
+        QString address;
+        QStringList secrets;
+    } cases[] = {
+        {"postgresql://estacao:S3gr3do!x@localhost/zariz", {"S3gr3do!x"}},
+        {"postgresql://estacao:Ws%ZZsecret@localhost/zariz", {"Ws%ZZsecret", "ZZsecret"}},
+        {"postgresql://estacao:s%40gr3d0@localhost/zariz", {"s%40gr3d0", "s@gr3d0", "gr3d0"}},
+        {"postgresql://estacao@localhost/zariz?sslmode=disable&password=S3gr3do!x", {"S3gr3do!x"}},
+        {"host=localhost dbname=zariz password=S3gr3do!x", {"S3gr3do!x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        const Result r = run(built, {QStringLiteral("--db"), c.address});
+        EXPECT_EQ(r.exitCode, host::ExitFailure);
+        EXPECT_FALSE(r.error.trimmed().isEmpty());
+        for (const QString& secret : c.secrets)
+            EXPECT_FALSE(r.error.contains(secret)) << r.error.toStdString();
+    }
+}
+
 } // namespace
