@@ -78,10 +78,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString in = QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size()));
 
     const QString out = errors::redactSecrets(in, secrets);
+    const QString addressOut = errors::redactAddressSecrets(in, secrets);
     for (const QString& secret : secrets)
-        if (!secret.isEmpty() && !secret.contains(QLatin1Char('*')) && out.contains(secret))
-            fail("a password is left", in, out);
+        if (!secret.isEmpty() && !secret.contains(QLatin1Char('*'))) {
+            if (out.contains(secret))
+                fail("a password is left", in, out);
+            if (addressOut.contains(secret))
+                fail("a password of an address is left", in, addressOut);
+        }
     checkAssignments(in, out);
     checkUserInformation(in, out);
+    checkUserInformation(in, addressOut);
     return 0;
 }

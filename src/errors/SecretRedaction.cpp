@@ -7,7 +7,7 @@
 
 namespace errors {
 
-QString redactSecrets(const QString& text, const QStringList& secrets)
+QString redactAddressSecrets(const QString& text, const QStringList& secrets)
 {
     const QString hidden = QString::fromLatin1(kHiddenValue);
     // Longer values first, so that a value containing a shorter one is
@@ -24,6 +24,13 @@ QString redactSecrets(const QString& text, const QStringList& secrets)
     // to the last '@' before the path or a blank.
     static const QRegularExpression userInfo(QStringLiteral("([A-Za-z][A-Za-z0-9+.-]*://[^\\s/?#@:]*:)[^\\s/]*@"));
     out.replace(userInfo, QStringLiteral("\\1") + hidden + QLatin1Char('@'));
+    return out;
+}
+
+QString redactSecrets(const QString& text, const QStringList& secrets)
+{
+    const QString hidden = QString::fromLatin1(kHiddenValue);
+    QString out = redactAddressSecrets(text, secrets);
 
     // Any letter may follow the keyword ("PASSWORDÉ=..."), not only ASCII ones.
     static const QRegularExpression assignment(QStringLiteral("(PASSWORD\\w*[ \\t]*=[ \\t]*)[^\\r\\n;]+"),
@@ -41,6 +48,10 @@ void addSecret(QStringList& found, const QString& raw)
         return;
     if (!found.contains(raw))
         found << raw;
+    // Decoded as libpq decodes it, when it can be.
+    static const QRegularExpression badEscape(QStringLiteral("%(?![0-9A-Fa-f]{2})"));
+    if (!raw.contains(QLatin1Char('%')) || raw.contains(badEscape))
+        return;
     const QString decoded = QString::fromUtf8(QByteArray::fromPercentEncoding(raw.toUtf8()));
     if (!decoded.isEmpty() && !found.contains(decoded))
         found << decoded;

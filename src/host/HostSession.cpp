@@ -2,9 +2,11 @@
 #include "HostOptions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <unistd.h>
 
 #include "datalayer/Exceptions.h"
 #include "hostdb/HostDatabase.h"
@@ -14,15 +16,20 @@ namespace host {
 
 namespace {
 
-// SQLite's own words for a folder or files this user cannot write to
-// ("attempt to write a readonly database") name neither the folder nor the
-// cause; the host writes its session's parameters there, so it says both.
+// SQLite's own words for files this user cannot write to ("attempt to write
+// a readonly database"), or a folder where it cannot create its journal
+// ("unable to open database file"), name neither the folder nor the cause;
+// the host writes its session's parameters there, so it says both.
 QString failureText(const QString& folder, const QSqlError& error)
 {
-    constexpr int sqliteReadOnly = 8; // SQLITE_READONLY and its extended codes
+    constexpr int sqliteReadOnly = 8;  // SQLITE_READONLY and its extended codes
+    constexpr int sqliteCantOpen = 14; // SQLITE_CANTOPEN and its extended codes
     bool numeric = false;
-    const int code = error.nativeErrorCode().toInt(&numeric);
-    if (!numeric || (code & 0xff) != sqliteReadOnly || hostdb::isServerAddress(folder))
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xff;
+    const bool readOnly = numeric && !hostdb::isServerAddress(folder)
+        && (code == sqliteReadOnly
+            || (code == sqliteCantOpen && ::access(QFile::encodeName(folder).constData(), W_OK) != 0));
+    if (!readOnly)
         return error.text();
     return QStringLiteral("The host database folder %1 is read-only: the host writes its session's parameters there, "
                           "so this user must be allowed to write to the folder and its files (%2).")

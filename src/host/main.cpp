@@ -38,7 +38,7 @@ QStringList& argumentSecrets()
 
 void printError(const QString& message)
 {
-    QTextStream(stderr) << "zariz-host: " << errors::redactSecrets(message, argumentSecrets()) << Qt::endl;
+    QTextStream(stderr) << "zariz-host: " << errors::redactAddressSecrets(message, argumentSecrets()) << Qt::endl;
 }
 
 int run(int argc, char** argv)

@@ -23,7 +23,7 @@ std::vector<std::pair<QString, QString>> serverSettings(const QString& url)
                                                                         pq.conninfoFree);
     if (!options) {
         // libpq quotes the token it could not read, which may be the password.
-        const QString why = error ? errors::redactSecrets(QString::fromUtf8(error).trimmed(), errors::addressSecrets(url))
+        const QString why = error ? errors::redactAddressSecrets(QString::fromUtf8(error).trimmed(), errors::addressSecrets(url))
                                   : QStringLiteral("out of memory");
         pq.freemem(error);
         throw EDatabaseError(QStringLiteral("Not a valid PostgreSQL address: %1").arg(why));
@@ -57,7 +57,7 @@ QString displayAddress(const QString& location)
     }
     // What is left of a password (a "password=" parameter or keyword) is
     // hidden wherever it stands.
-    return errors::redactSecrets(shown, errors::addressSecrets(location));
+    return errors::redactAddressSecrets(shown, errors::addressSecrets(location));
 }
 
 } // namespace hostdb

@@ -61,9 +61,12 @@ TEST(SecretRedactionTest, FindsThePasswordsOfAnAddressOrConnectionString)
     for (const Case& c : cases)
         EXPECT_EQ(errors::addressSecrets(c.address), c.secrets) << c.label;
 
-    const QString libpq = QStringLiteral("invalid percent-encoded token: \"Ws%ZZsecret\"");
-    EXPECT_EQ(errors::redactSecrets(libpq, errors::addressSecrets("postgresql://u:Ws%ZZsecret@h/db")),
-              QStringLiteral("invalid percent-encoded token: \"********\""));
+    // A message about an address keeps its words after a "password=".
+    const QString address = QStringLiteral("postgresql://u@h/db?password=Ws%ZZsecret");
+    EXPECT_EQ(errors::redactAddressSecrets(QStringLiteral("Cannot open %1: invalid percent-encoded token: \"Ws%ZZsecret\"")
+                                               .arg(address),
+                                           errors::addressSecrets(address)),
+              QStringLiteral("Cannot open postgresql://u@h/db?password=********: invalid percent-encoded token: \"********\""));
 }
 
 } // namespace

@@ -36,8 +36,12 @@ TEST(AddressPasswordTest, NoMessageOfTheCommandLineRepeatsThePasswordOfAnAddress
             {"boleto-json", "--db", a.address, "--sql", dir.file("none.sql")},
         };
         for (const QStringList& args : commands) {
+            // demo-db takes any other text for the name of a folder to write.
+            if (args.first() == QLatin1String("demo-db") && !a.address.startsWith(QLatin1String("postgresql://")))
+                continue;
             SCOPED_TRACE(std::string(a.label) + ": " + args.join(' ').toStdString());
             QProcess p;
+            p.setWorkingDirectory(dir.path());
             p.start(testBinaryDir() + QStringLiteral("/antemortem"), args);
             ASSERT_TRUE(p.waitForFinished(60000));
             const QString err = QString::fromUtf8(p.readAllStandardError());

@@ -59,7 +59,7 @@ void printLine(const QString& text)
 
 void printError(const QString& text)
 {
-    std::fputs(errors::redactSecrets(text, argumentSecrets()).toUtf8().constData(), stderr);
+    std::fputs(errors::redactAddressSecrets(text, argumentSecrets()).toUtf8().constData(), stderr);
     std::fputc('\n', stderr);
 }
 
