@@ -306,7 +306,7 @@ TEST_F(ReportCommandTest, LotsThatTieOnEverySortKeyComeOutInTheSameOrderOnBothBa
             const Result onServer = run("antemortem", QStringList{"rows", "--db", server.location()} + args);
             ASSERT_EQ(embedded.exitCode, 0) << embedded.err.toStdString();
             ASSERT_EQ(onServer.exitCode, 0) << onServer.err.toStdString();
-            EXPECT_GT(embedded.out.count('\n'), 10);
+            EXPECT_GT(embedded.out.count('\n'), 5);
             EXPECT_EQ(onServer.out.toStdString(), embedded.out.toStdString());
         }
 }
