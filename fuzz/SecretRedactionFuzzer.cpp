@@ -1,7 +1,9 @@
-// The error dialog's password redaction on arbitrary texts and passwords:
-// no known password (one without the '*' of the mark that hides it) is left
-// in the text, and every "...PASSWORD...=" assignment keeps nothing of its
-// value but the mark.
+// The password redaction on arbitrary texts, passwords and database
+// addresses: no known password nor password of the address (one without the
+// '*' of the mark that hides it) is left in the text, every
+// "...PASSWORD...=" assignment keeps nothing of its value but the mark, and
+// every "scheme://user:password@" keeps the mark alone as its password.
+#include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <cstdio>
@@ -53,6 +55,14 @@ void checkAssignments(const QString& in, const QString& out)
     }
 }
 
+void checkUserInformation(const QString& in, const QString& out)
+{
+    static const QRegularExpression userInfo(QStringLiteral("[A-Za-z][A-Za-z0-9+.-]*://[^\\s/?#@:]*:([^\\s/]*)@"));
+    for (auto it = userInfo.globalMatch(out); it.hasNext();)
+        if (it.next().captured(1) != QLatin1String(errors::kHiddenValue))
+            fail("an address keeps its password", in, out);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -62,13 +72,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int count = provider.ConsumeIntegralInRange(0, 4);
     for (int i = 0; i < count; ++i)
         secrets << QString::fromStdString(provider.ConsumeRandomLengthString(24));
+    const std::string address = provider.ConsumeRandomLengthString(64);
+    secrets << errors::addressSecrets(QString::fromUtf8(address.data(), static_cast<qsizetype>(address.size())));
     const std::string rest = provider.ConsumeRemainingBytesAsString();
     const QString in = QString::fromUtf8(rest.data(), static_cast<qsizetype>(rest.size()));
 
     const QString out = errors::redactSecrets(in, secrets);
+    const QString addressOut = errors::redactAddressSecrets(in, secrets);
     for (const QString& secret : secrets)
-        if (!secret.isEmpty() && !secret.contains(QLatin1Char('*')) && out.contains(secret))
-            fail("a password is left", in, out);
+        if (!secret.isEmpty() && !secret.contains(QLatin1Char('*'))) {
+            if (out.contains(secret))
+                fail("a password is left", in, out);
+            if (addressOut.contains(secret))
+                fail("a password of an address is left", in, addressOut);
+        }
     checkAssignments(in, out);
+    checkUserInformation(in, out);
+    checkUserInformation(in, addressOut);
     return 0;
 }

@@ -18,9 +18,25 @@ inline constexpr const char* kHiddenValue = "********";
 QStringList knownSecrets();
 
 // `text` with the value of every "...PASSWORD...=value" assignment (up to
-// the end of its line or a ';') and every occurrence of one of `secrets`
+// the end of its line or a ';'), the password of every address written as
+// "scheme://user:password@host" and every occurrence of one of `secrets`
 // replaced by kHiddenValue. Names are matched without regard to case.
 QString redactSecrets(const QString& text, const QStringList& secrets);
+
+// `text` with every occurrence of one of `secrets` and the password of
+// every address written as "scheme://user:password@host" replaced by
+// kHiddenValue, and nothing else changed: for messages about an address,
+// whose words after a "password=" must stay readable.
+QString redactAddressSecrets(const QString& text, const QStringList& secrets);
+
+// The passwords a database address or connection string carries, as
+// written and percent-decoded: the user information's password of a URL
+// ("postgresql://user:password@host/..."), the value of a "password=" query
+// parameter and of a "password = value" or "password='va lue'" keyword.
+// A message may repeat them in pieces the patterns of redactSecrets() do not
+// recognize (libpq quotes a badly encoded token alone), so a program hands
+// them to redactAddressSecrets() for everything it prints about that address.
+QStringList addressSecrets(const QString& address);
 // The same with knownSecrets().
 QString redactSecrets(const QString& text);
 

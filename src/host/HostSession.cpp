@@ -2,9 +2,11 @@
 #include "HostOptions.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <unistd.h>
 
 #include "datalayer/Exceptions.h"
 #include "hostdb/HostDatabase.h"
@@ -14,15 +16,36 @@ namespace host {
 
 namespace {
 
-QSqlQuery run(const QString& connectionName, const QString& sql, const QVariantList& values = {})
+// SQLite's own words for files this user cannot write to ("attempt to write
+// a readonly database"), or a folder where it cannot create its journal
+// ("unable to open database file"), name neither the folder nor the cause;
+// the host writes its session's parameters there, so it says both.
+QString failureText(const QString& folder, const QSqlError& error)
+{
+    constexpr int sqliteReadOnly = 8;  // SQLITE_READONLY and its extended codes
+    constexpr int sqliteCantOpen = 14; // SQLITE_CANTOPEN and its extended codes
+    bool numeric = false;
+    const int code = error.nativeErrorCode().toInt(&numeric) & 0xff;
+    const bool readOnly = numeric && !hostdb::isServerAddress(folder)
+        && (code == sqliteReadOnly
+            || (code == sqliteCantOpen && ::access(QFile::encodeName(folder).constData(), W_OK) != 0));
+    if (!readOnly)
+        return error.text();
+    return QStringLiteral("The host database folder %1 is read-only: the host writes its session's parameters there, "
+                          "so this user must be allowed to write to the folder and its files (%2).")
+        .arg(QDir::toNativeSeparators(folder), error.text());
+}
+
+QSqlQuery run(const QString& connectionName, const QString& folder, const QString& sql,
+              const QVariantList& values = {})
 {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
     if (!q.prepare(sql))
-        throw StartupError(q.lastError().text(), ExitFailure);
+        throw StartupError(failureText(folder, q.lastError()), ExitFailure);
     for (const QVariant& v : values)
         q.addBindValue(v);
     if (!q.exec())
-        throw StartupError(q.lastError().text(), ExitFailure);
+        throw StartupError(failureText(folder, q.lastError()), ExitFailure);
     return q;
 }
 
@@ -84,7 +107,7 @@ HostSession::HostSession(const QString& databaseFolder)
                            ExitFailure);
     }
     try {
-        run(connectionName_, QString::fromLatin1(statementsOf(connectionName_).setNls));
+        run(connectionName_, folder_, QString::fromLatin1(statementsOf(connectionName_).setNls));
     } catch (...) {
         hostdb::HostDatabase::closeHandle(handle_);
         throw;
@@ -101,21 +124,21 @@ HostSession::~HostSession()
 qint64 HostSession::selectCompany(std::optional<qint64> company)
 {
     QSqlQuery q = company
-        ? run(connectionName_, QStringLiteral("select CODIGO_EMPRESA from ZARIZ_FIS.EMPRESA where CODIGO_EMPRESA = ?"),
+        ? run(connectionName_, folder_, QStringLiteral("select CODIGO_EMPRESA from ZARIZ_FIS.EMPRESA where CODIGO_EMPRESA = ?"),
               {*company})
-        : run(connectionName_, QStringLiteral("select min(CODIGO_EMPRESA) from ZARIZ_FIS.EMPRESA"));
+        : run(connectionName_, folder_, QStringLiteral("select min(CODIGO_EMPRESA) from ZARIZ_FIS.EMPRESA"));
     if (!q.next() || q.value(0).isNull())
         throw StartupError(company ? QStringLiteral("No company %1 in the host database.").arg(*company)
                                    : QStringLiteral("The host database has no company."),
                            ExitFailure);
     const qint64 selected = q.value(0).toLongLong();
-    run(connectionName_, QString::fromLatin1(statementsOf(connectionName_).setCompany), {selected});
+    run(connectionName_, folder_, QString::fromLatin1(statementsOf(connectionName_).setCompany), {selected});
     return selected;
 }
 
 QString HostSession::companyName(qint64 company) const
 {
-    QSqlQuery q = run(connectionName_, QStringLiteral("select RAZAO_SOCIAL from ZARIZ_FIS.EMPRESA where CODIGO_EMPRESA = ?"),
+    QSqlQuery q = run(connectionName_, folder_, QStringLiteral("select RAZAO_SOCIAL from ZARIZ_FIS.EMPRESA where CODIGO_EMPRESA = ?"),
                       {company});
     return q.next() ? q.value(0).toString() : QString();
 }
@@ -124,13 +147,13 @@ void HostSession::writeSessionParameters(const std::vector<std::pair<QString, QS
 {
     int position = 0;
     for (const auto& [name, value] : parameters)
-        run(connectionName_, QString::fromLatin1(statementsOf(connectionName_).insertParameter),
+        run(connectionName_, folder_, QString::fromLatin1(statementsOf(connectionName_).insertParameter),
             {QStringLiteral("*BDE*") + name, value, ++position});
 }
 
 void HostSession::discardSessionParameters()
 {
-    run(connectionName_, QString::fromLatin1(statementsOf(connectionName_).deleteParameters));
+    run(connectionName_, folder_, QString::fromLatin1(statementsOf(connectionName_).deleteParameters));
 }
 
 } // namespace host

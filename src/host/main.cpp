@@ -20,25 +20,38 @@
 #include "HostWindow.h"
 #include "ModuleLibrary.h"
 #include "datalayer/Exceptions.h"
+#include "errors/SecretRedaction.h"
+#include "hostdb/DriverMessages.h"
 #include "hostdb/SqliteProcess.h"
 
 #include <optional>
 
 namespace {
 
+// The passwords the arguments carry: a database address that holds one is
+// refused, and no message may repeat it.
+QStringList& argumentSecrets()
+{
+    static QStringList secrets;
+    return secrets;
+}
+
 void printError(const QString& message)
 {
-    QTextStream(stderr) << "zariz-host: " << message << Qt::endl;
+    QTextStream(stderr) << "zariz-host: " << errors::redactAddressSecrets(message, argumentSecrets()) << Qt::endl;
 }
 
 int run(int argc, char** argv)
 {
     hostdb::configureSqliteForThisProcess();
+    hostdb::quietStatementCleanupWarnings();
     // Bad arguments and a missing database are reported before the window
     // system is touched, so they need no display.
     QStringList arguments;
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
+    for (const QString& argument : arguments)
+        argumentSecrets() << errors::addressSecrets(argument);
     const host::HostOptions options = host::HostOptions::parse(arguments);
     host::HostSession::requireDatabaseFolder(options.databaseFolder);
 

@@ -63,21 +63,30 @@ ConnectionState* requireState(const QString& connectionName)
 }
 
 // Attaches one schema file and reads its catalogue, so that a file that is
-// no database, or one cut short, fails at connect with its name instead of in
+// no database, one cut short or one without tables (SQLite takes an empty
+// file for an empty database) fails at connect with its name instead of in
 // the middle of the first statement that reaches it.
 void attachSchema(sqlite3* handle, const QString& folder, const QString& schema)
 {
     const QString file = schemaFile(folder, schema);
+    sqlite3_int64 objects = 0;
     try {
         SqliteStatement attach(handle, "ATTACH DATABASE ?1 AS ?2");
         attach.bind(1, file.toStdString()).bind(2, schema.toStdString());
         attach.run();
         const QByteArray read = "SELECT count(*) FROM \"" + schema.toUtf8() + "\".sqlite_master";
-        SqliteStatement(handle, read.constData()).run();
+        SqliteStatement count(handle, read.constData());
+        if (sqlite3_step(count.get()) != SQLITE_ROW)
+            throw EDatabaseError(QString::fromUtf8(sqlite3_errmsg(handle)));
+        objects = sqlite3_column_int64(count.get(), 0);
     } catch (const EDatabaseError& error) {
         throw EDatabaseError(QStringLiteral("Host database file %1 cannot be read as a database: %2")
                                  .arg(QDir::toNativeSeparators(file), error.message()));
     }
+    if (objects == 0)
+        throw EDatabaseError(QStringLiteral("Host database file %1 is empty: it holds none of the %2 schema's tables, "
+                                            "so it is not a host database file.")
+                                 .arg(QDir::toNativeSeparators(file), schema));
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "datalayer/Exceptions.h"
+#include "errors/SecretRedaction.h"
 
 namespace hostdb {
 
@@ -21,7 +22,9 @@ std::vector<std::pair<QString, QString>> serverSettings(const QString& url)
     std::unique_ptr<PQconninfoOption, decltype(&PQconninfoFree)> options(pq.conninfoParse(text.constData(), &error),
                                                                         pq.conninfoFree);
     if (!options) {
-        const QString why = error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory");
+        // libpq quotes the token it could not read, which may be the password.
+        const QString why = error ? errors::redactAddressSecrets(QString::fromUtf8(error).trimmed(), errors::addressSecrets(url))
+                                  : QStringLiteral("out of memory");
         pq.freemem(error);
         throw EDatabaseError(QStringLiteral("Not a valid PostgreSQL address: %1").arg(why));
     }
@@ -40,15 +43,21 @@ std::vector<std::pair<QString, QString>> serverSettings(const QString& url)
 
 QString displayAddress(const QString& location)
 {
-    if (!isServerAddress(location))
-        return location;
-    const int at = location.indexOf(QLatin1Char('@'));
-    const int scheme = location.indexOf(QLatin1String("://"));
-    const int colon = location.indexOf(QLatin1Char(':'), scheme + 3);
-    // user:secret@host -> user@host
-    if (at > 0 && colon > 0 && colon < at)
-        return location.left(colon) + location.mid(at);
-    return location;
+    QString shown = location;
+    if (isServerAddress(location)) {
+        const int scheme = location.indexOf(QLatin1String("://"));
+        int end = location.indexOf(QLatin1Char('/'), scheme + 3);
+        if (end < 0)
+            end = location.size();
+        const int at = location.lastIndexOf(QLatin1Char('@'), end - 1);
+        const int colon = location.indexOf(QLatin1Char(':'), scheme + 3);
+        // user:secret@host -> user@host
+        if (at > scheme && colon > 0 && colon < at)
+            shown = location.left(colon) + location.mid(at);
+    }
+    // What is left of a password (a "password=" parameter or keyword) is
+    // hidden wherever it stands.
+    return errors::redactAddressSecrets(shown, errors::addressSecrets(location));
 }
 
 } // namespace hostdb

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QAction>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QAbstractButton>
@@ -11,6 +12,7 @@
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 #include <memory>
+#include <unistd.h>
 
 #include "../plugin/LoadedModule.h"
 #include "../plugin/ModalWatch.h"
@@ -352,6 +354,86 @@ TEST_F(HostProgramTest, StartUpFailuresAreOneMessageOnStandardErrorAndANonZeroEx
     EXPECT_TRUE(r.error.contains(QStringLiteral("does not export LibExit"))) << r.error.toStdString();
 
     EXPECT_EQ(rowsOfOthers(false), 0) << "no parameter rows left behind";
+}
+
+// Makes files and folders read-only for this user (on = true) or writable
+// again: by their rights, or for the superuser, whom rights do not stop, by
+// the immutable attribute. False when that cannot be done here.
+bool setReadOnly(const QStringList& paths, bool on)
+{
+    if (::geteuid() == 0) {
+        QProcess chattr;
+        chattr.start(QStringLiteral("chattr"), QStringList{on ? QStringLiteral("+i") : QStringLiteral("-i")} + paths);
+        return chattr.waitForFinished() && chattr.exitStatus() == QProcess::NormalExit && chattr.exitCode() == 0;
+    }
+    bool done = true;
+    for (const QString& path : paths) {
+        const QFile::Permissions read = QFile::ReadOwner | (QFileInfo(path).isDir() ? QFile::ExeOwner : QFile::Permissions());
+        done = QFile::setPermissions(path, on ? read : read | QFile::WriteOwner) && done;
+    }
+    return done;
+}
+
+// A folder this user cannot write to, or whose files it cannot write to: the
+// host cannot leave its session's parameters there, and says so naming the
+// folder instead of repeating SQLite's words alone.
+TEST_F(HostProgramTest, AReadOnlyFolderIsNamedAndSaidToBeReadOnly)
+{
+    if (testdb::onServer())
+        GTEST_SKIP() << "a folder of the embedded database";
+    const QString built = QDir(testBinaryDir()).filePath(QStringLiteral(HOST_FILE));
+    const struct {
+        const char* label;
+        bool folder;
+        bool files;
+    } cases[] = {{"folder and files", true, true}, {"folder only", true, false}, {"files only", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        TempDir copy;
+        QStringList readOnly;
+        for (const QString& name : QDir(location()).entryList({QStringLiteral("*.db")}, QDir::Files)) {
+            ASSERT_TRUE(QFile::copy(QDir(location()).filePath(name), copy.file(name)));
+            if (c.files)
+                readOnly << copy.file(name);
+        }
+        if (c.folder)
+            readOnly << copy.path();
+        if (!setReadOnly(readOnly, true))
+            GTEST_SKIP() << "files cannot be made read-only here";
+        const Result r = run(built, {QStringLiteral("--db"), copy.path()});
+        EXPECT_TRUE(setReadOnly(readOnly, false));
+        EXPECT_EQ(r.exitCode, host::ExitFailure);
+        EXPECT_TRUE(r.error.contains(QStringLiteral("The host database folder %1 is read-only").arg(copy.path())))
+            << r.error.toStdString();
+    }
+}
+
+// An address that holds a password is refused without repeating it: not
+// whole, not percent-decoded, not the piece libpq quotes when it cannot read
+// the address.
+TEST_F(HostProgramTest, ARefusedAddressDoesNotRepeatItsPassword)
+{
+    if (testdb::onServer())
+        GTEST_SKIP() << "refused before any database is reached";
+    const QString built = QDir(testBinaryDir()).filePath(QStringLiteral(HOST_FILE));
+    const struct {
+        QString address;
+        QStringList secrets;
+    } cases[] = {
+        {"postgresql://estacao:S3gr3do!x@localhost/zariz", {"S3gr3do!x"}},
+        {"postgresql://estacao:Ws%ZZsecret@localhost/zariz", {"Ws%ZZsecret", "ZZsecret"}},
+        {"postgresql://estacao:s%40gr3d0@localhost/zariz", {"s%40gr3d0", "s@gr3d0", "gr3d0"}},
+        {"postgresql://estacao@localhost/zariz?sslmode=disable&password=S3gr3do!x", {"S3gr3do!x"}},
+        {"host=localhost dbname=zariz password=S3gr3do!x", {"S3gr3do!x"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        const Result r = run(built, {QStringLiteral("--db"), c.address});
+        EXPECT_EQ(r.exitCode, host::ExitFailure);
+        EXPECT_FALSE(r.error.trimmed().isEmpty());
+        for (const QString& secret : c.secrets)
+            EXPECT_FALSE(r.error.contains(secret)) << r.error.toStdString();
+    }
 }
 
 } // namespace

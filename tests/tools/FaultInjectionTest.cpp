@@ -1,8 +1,8 @@
 // The report command when the machine or the database misbehaves: a full
 // disk while the PDFs are written, a database file locked by another writer,
-// and database files that are not databases or were cut short. Each ends
-// with a clear error and exit code 3, never a crash, a hang or a partial
-// file left behind.
+// and database files that are not databases, were cut short or are empty
+// (no bytes). Each ends with a clear error and exit code 3, never a crash, a
+// hang or a partial file left behind.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -111,7 +111,7 @@ TEST_F(FaultInjectionTest, ADatabaseLockedByAnotherWriterGivesAClearErrorAfterAB
     QSqlDatabase::removeDatabase("writer");
 }
 
-TEST_F(FaultInjectionTest, ADatabaseFileThatIsNoDatabaseOrIsCutShortFailsAtConnect)
+TEST_F(FaultInjectionTest, ADatabaseFileThatIsNoDatabaseIsCutShortOrEmptyFailsAtConnectWithItsName)
 {
     QFile original(QDir(db()).filePath("ZARIZ_PEC.db"));
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
@@ -120,10 +120,13 @@ TEST_F(FaultInjectionTest, ADatabaseFileThatIsNoDatabaseOrIsCutShortFailsAtConne
     const struct {
         const char* label;
         QByteArray content;
+        const char* mentions;
     } cases[] = {
-        {"text", QByteArray("isto não é um banco de dados\n").repeated(200)},
-        {"cut short", good.left(good.size() / 3)},
-        {"header only", good.left(100)},
+        {"text", QByteArray("isto não é um banco de dados\n").repeated(200), "cannot be read as a database"},
+        {"cut short", good.left(good.size() / 3), "cannot be read as a database"},
+        {"header only", good.left(100), "cannot be read as a database"},
+        // SQLite takes a file of no bytes for an empty database.
+        {"no bytes", QByteArray(), "is empty"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -140,7 +143,8 @@ TEST_F(FaultInjectionTest, ADatabaseFileThatIsNoDatabaseOrIsCutShortFailsAtConne
                 args << "--out" << broken.file("notice.pdf");
             const Result r = run(args);
             EXPECT_EQ(r.exitCode, 3) << command << ": " << r.err.toStdString();
-            EXPECT_TRUE(r.err.contains("ZARIZ_PEC")) << command << ": " << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(broken.file("ZARIZ_PEC.db"))) << command << ": " << r.err.toStdString();
+            EXPECT_TRUE(r.err.contains(c.mentions)) << command << ": " << r.err.toStdString();
         }
     }
 }

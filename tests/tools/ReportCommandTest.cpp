@@ -2,6 +2,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <array>
 #include <gtest/gtest.h>
 #include <vector>
@@ -223,6 +226,8 @@ TEST_F(ReportCommandTest, ServerFailuresAreClearErrorsAndLeaveNoNotice)
         EXPECT_EQ(r.exitCode, 3) << r.err.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.mentions))) << r.err.toStdString();
         EXPECT_FALSE(r.err.contains(QStringLiteral("not-the-password")));
+        // The clear message alone: no warning of the driver about the statements it could not free.
+        EXPECT_FALSE(r.err.contains(QStringLiteral("Unable to free statement"))) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
     }
 }
@@ -262,6 +267,47 @@ TEST_F(ReportCommandTest, BothBackendsGiveTheSameRowsAndTheSameNotice)
             }
             EXPECT_FALSE(notices[0].isEmpty());
             EXPECT_TRUE(notices[0] == notices[1]) << "the merged notices differ";
+        }
+}
+
+// Lots alike in destination priority, number (and sequence) and company
+// print in the same order on both backends: here every lot of the demo days
+// ties with the others of its company, so only the last sort key decides.
+TEST_F(ReportCommandTest, LotsThatTieOnEverySortKeyComeOutInTheSameOrderOnBothBackends)
+{
+    if (!testdb::onServer())
+        GTEST_SKIP() << "compares the server with the embedded database";
+    testdb::TestHostDatabase server;
+    const QString folder = suite->file("ties-sqlite");
+    const QStringList seed{"--days", "1", "--lots-per-day", "40", "--seed", "5"};
+    ASSERT_EQ(run("antemortem", QStringList{"demo-db", "--out", server.ownerLocation()} + seed).exitCode, 0);
+    ASSERT_EQ(run("antemortem", QStringList{"demo-db", "--out", folder} + seed).exitCode, 0);
+    const char* tie = "UPDATE zariz_pec.lote_abate SET numero_lote = 7, sequencia = 7,"
+                      " id_destino_abate = (SELECT min(id_destino_abate) FROM zariz_pec.destino_abate)";
+    {
+        hostdb::PgSession owner(server.ownerLocation());
+        owner.exec(tie);
+    }
+    {
+        QSqlDatabase file = QSqlDatabase::addDatabase("QSQLITE", "ties");
+        file.setDatabaseName(QDir(folder).filePath("ZARIZ_PEC.db"));
+        ASSERT_TRUE(file.open());
+        QSqlQuery q(file);
+        ASSERT_TRUE(q.exec(QString::fromLatin1(tie).replace("zariz_pec.", ""))) << q.lastError().text().toStdString();
+        EXPECT_GT(q.numRowsAffected(), 20);
+        file.close();
+    }
+    QSqlDatabase::removeDatabase("ties");
+    for (const char* company : {"0", "1"})
+        for (const char* order : {"lot", "sequence"}) {
+            SCOPED_TRACE(std::string("company ") + company + ", order " + order);
+            const QStringList args{"--date", "2026-12-15", "--company", company, "--order", order};
+            const Result embedded = run("antemortem", QStringList{"rows", "--db", folder} + args);
+            const Result onServer = run("antemortem", QStringList{"rows", "--db", server.location()} + args);
+            ASSERT_EQ(embedded.exitCode, 0) << embedded.err.toStdString();
+            ASSERT_EQ(onServer.exitCode, 0) << onServer.err.toStdString();
+            EXPECT_GT(embedded.out.count('\n'), 5);
+            EXPECT_EQ(onServer.out.toStdString(), embedded.out.toStdString());
         }
 }
 

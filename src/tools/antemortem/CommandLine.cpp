@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <cstdio>
 
+#include "errors/SecretRedaction.h"
+
 namespace cli {
 
 QDate parseIsoDate(const QString& option, const QString& value)
@@ -33,6 +35,22 @@ quint64 parseSeed(const QString& value)
     return n;
 }
 
+namespace {
+
+QStringList& argumentSecrets()
+{
+    static QStringList secrets;
+    return secrets;
+}
+
+} // namespace
+
+void hideArgumentSecrets(const QStringList& arguments)
+{
+    for (const QString& argument : arguments)
+        argumentSecrets() << errors::addressSecrets(argument);
+}
+
 void printLine(const QString& text)
 {
     std::fputs(text.toUtf8().constData(), stdout);
@@ -41,7 +59,7 @@ void printLine(const QString& text)
 
 void printError(const QString& text)
 {
-    std::fputs(text.toUtf8().constData(), stderr);
+    std::fputs(errors::redactAddressSecrets(text, argumentSecrets()).toUtf8().constData(), stderr);
     std::fputc('\n', stderr);
 }
 

@@ -22,6 +22,13 @@ int parseInt(const QString& option, const QString& value, int min, int max);
 quint64 parseSeed(const QString& value);
 
 void printLine(const QString& text);
+// Prints a message on standard error, with the passwords of the program's
+// arguments hidden (see hideArgumentSecrets).
 void printError(const QString& text);
+
+// The passwords the arguments carry (a database address that holds one is
+// refused, and the refusal, or any later message naming the address, must
+// not repeat it): printError hides them from here on.
+void hideArgumentSecrets(const QStringList& arguments);
 
 } // namespace cli

@@ -15,6 +15,7 @@
 #include "hostdb/HostDatabase.h"
 #include "hostdb/PgHostDatabase.h"
 #include "hostdb/ServerAddress.h"
+#include "platform/FolderLock.h"
 #include "platform/PrivateFile.h"
 
 namespace cli {
@@ -145,7 +146,20 @@ int runDemoDb(const QStringList& arguments)
     const QDir dir(out);
     if (QFileInfo(out).exists() && !QFileInfo(out).isDir())
         throw UsageError(QStringLiteral("--out: %1 exists and is not a folder.").arg(out));
-    if (dir.exists() && !dir.isEmpty()) {
+    // One writer at a time: a second run into the same folder learns so
+    // before it looks at (or removes) the files the first one is writing.
+    if (!QDir().mkpath(out)) {
+        printError(QStringLiteral("Cannot create the folder %1.").arg(out));
+        return DatabaseOrFileError;
+    }
+    const platform::FolderLock lock(QFile::encodeName(QDir(out).absolutePath()).toStdString());
+    if (lock.busy()) {
+        printError(QStringLiteral("--out: another process is writing the folder %1 (another \"antemortem demo-db\"?); "
+                                  "try again when it has finished.")
+                       .arg(QDir(out).absolutePath()));
+        return DatabaseOrFileError;
+    }
+    if (!dir.isEmpty()) {
         if (!parser.isSet(QStringLiteral("force")))
             throw UsageError(QStringLiteral("--out: the folder %1 is not empty; use --force to replace its host database.").arg(out));
         for (const QString& file : ownFiles(dir))

@@ -12,6 +12,7 @@
 #include "ExportCommand.h"
 #include "ReportCommand.h"
 #include "RowsCommand.h"
+#include "hostdb/DriverMessages.h"
 #include "hostdb/SqliteProcess.h"
 
 namespace {
@@ -36,8 +37,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     hostdb::configureSqliteForThisProcess();
+    hostdb::quietStatementCleanupWarnings();
     QGuiApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
+    cli::hideArgumentSecrets(args);
     if (args.size() < 2) {
         cli::printError(QString::fromLatin1(kUsage));
         return cli::BadArguments;
