@@ -3,7 +3,8 @@
 // takes the mode the umask allows, a replaced file keeps its mode, and a name
 // that is a symbolic link is written through to its file, the link kept.
 // `save` writes the file at the path it is given (throwing on failure);
-// `valid` tells whether what is there is a complete file of the writer's kind.
+// `valid` tells whether what is there is a complete file of the writer's kind;
+// the files' names end in `extension` (".xlsx").
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -15,7 +16,7 @@
 #include "TempDir.h"
 
 inline void expectSavedFileModes(const std::function<void(const QString&)>& save,
-                                 const std::function<bool(const QString&)>& valid)
+                                 const std::function<bool(const QString&)>& valid, const QString& extension)
 {
     const auto modeOf = [](const QString& path) {
         struct stat status {};
@@ -40,8 +41,8 @@ inline void expectSavedFileModes(const std::function<void(const QString&)>& save
         SCOPED_TRACE(c.label);
         TempDir dir;
         ASSERT_TRUE(QDir(dir.path()).mkdir("elsewhere"));
-        const QString name = dir.file("saved");
-        const QString file = c.throughLink ? dir.file("elsewhere/file") : name;
+        const QString name = dir.file("saved" + extension);
+        const QString file = c.throughLink ? dir.file("elsewhere/file" + extension) : name;
         if (c.existingMode >= 0) {
             QFile old(file);
             ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -49,8 +50,11 @@ inline void expectSavedFileModes(const std::function<void(const QString&)>& save
             old.close();
             ASSERT_EQ(::chmod(QFile::encodeName(file).constData(), static_cast<mode_t>(c.existingMode)), 0);
         }
-        if (c.throughLink)
-            ASSERT_EQ(::symlink("elsewhere/file", QFile::encodeName(name).constData()), 0);
+        if (c.throughLink) {
+            ASSERT_EQ(::symlink(QFile::encodeName("elsewhere/file" + extension).constData(),
+                                QFile::encodeName(name).constData()),
+                      0);
+        }
         const mode_t previous = ::umask(c.umask);
         save(name);
         ::umask(previous);
@@ -58,8 +62,8 @@ inline void expectSavedFileModes(const std::function<void(const QString&)>& save
         EXPECT_EQ(modeOf(file), c.expected);
         EXPECT_EQ(QFileInfo(name).isSymLink(), c.throughLink);
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  (QStringList{"elsewhere", "saved"}));
+                  (QStringList{"elsewhere", "saved" + extension}));
         EXPECT_EQ(QDir(dir.file("elsewhere")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                  c.throughLink ? QStringList{"file"} : QStringList{});
+                  c.throughLink ? QStringList{"file" + extension} : QStringList{});
     }
 }

@@ -94,8 +94,9 @@ TEST(SafeSave, ANewFileTakesTheUmaskAReplacedFileKeepsItsModeALinkLeadsToItsFile
         if (c.existingMode >= 0)
             writeFile(file, "old", static_cast<mode_t>(c.existingMode));
         const QString name = dir.file("k.xlsx");
-        if (c.place != Place::Plain)
+        if (c.place != Place::Plain) {
             ASSERT_EQ(::symlink("real/target.xlsx", QFile::encodeName(name).constData()), 0); // relative
+        }
 
         // Abandoned before commit: nothing changes.
         {

@@ -235,5 +235,6 @@ TEST(ReportOutput, APdfTakesTheUmaskOrTheReplacedFilesModeAndFollowsALink)
     const TableDataSource rows = listingRows(3);
     Report report(listingLayout(), rows);
     expectSavedFileModes([&report](const QString& path) { report.exportPdf(path); },
-                         [](const QString& path) { return !PdfInspector(path).find(QStringLiteral("Item 3")).empty(); });
+                         [](const QString& path) { return !PdfInspector(path).find(QStringLiteral("Item 3")).empty(); },
+                         ".pdf");
 }

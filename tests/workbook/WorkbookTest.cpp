@@ -246,7 +246,8 @@ TEST(WorkbookTest, ASavedWorkbookTakesTheUmaskOrTheReplacedFilesModeAndFollowsAL
                          [](const QString& path) {
                              const XlsxBook read = readXlsx(path);
                              return !read.sheets.isEmpty() && read.sheets[0].has(1, 1);
-                         });
+                         },
+                         ".xlsx");
 }
 
 } // namespace
