@@ -56,8 +56,9 @@ protected:
         QElapsedTimer clock;
         clock.start();
         if (fileSizeLimitKiB > 0) {
+            // sh counts the limit in blocks of 512 bytes.
             p.start("/bin/sh", QStringList{"-c", "ulimit -f \"$0\"; trap '' XFSZ; exec \"$@\"",
-                                           QString::number(fileSizeLimitKiB), testBinaryDir() + "/antemortem"}
+                                           QString::number(fileSizeLimitKiB * 2), testBinaryDir() + "/antemortem"}
                                    + args);
         } else {
             p.start(testBinaryDir() + "/antemortem", args);
@@ -76,7 +77,7 @@ protected:
     {
         QStringList unshare{"--mount"};
         if (::geteuid() != 0)
-            unshare.prepend("--user", "--map-root-user");
+            unshare = QStringList{"--user", "--map-root-user"} + unshare;
         QProcess p;
         p.setProcessEnvironment(environment());
         p.start("unshare", unshare + QStringList{"sh", "-c",
@@ -128,16 +129,18 @@ TEST_F(FaultInjectionTest, AFullDiskSaysSoAndLeavesNoPartialFile)
 {
     const QString disk = suite->file("small-disk");
     QDir().mkpath(disk);
+    const QStringList report{"report", "--front", disk + "/front.pdf", "--back", disk + "/back.pdf",
+                             "--out", disk + "/notice.pdf"};
+    // The front pages take about 45 KiB, the back page 38 KiB, the notice 83 KiB.
     const struct {
         const char* label;
         QStringList args;
         int sizeKiB;
-        QStringList mayBeLeft; // complete files written before the failure
+        QStringList left; // the complete files written before the failure
     } cases[] = {
-        {"report, the front pages fail", {"report", "--front", disk + "/front.pdf", "--back", disk + "/back.pdf",
-                                          "--out", disk + "/notice.pdf"}, 4, {}},
-        {"report, a later file fails", {"report", "--front", disk + "/front.pdf", "--back", disk + "/back.pdf",
-                                        "--out", disk + "/notice.pdf"}, 64, {"front.pdf", "back.pdf"}},
+        {"report, the front pages fail", report, 4, {}},
+        {"report, the back page fails", report, 64, {"front.pdf"}},
+        {"report, the merged notice fails", report, 128, {"back.pdf", "front.pdf"}},
         {"export", {"export", "--xlsx", disk + "/k.xlsx"}, 4, {}},
     };
     for (const auto& c : cases) {
@@ -149,9 +152,7 @@ TEST_F(FaultInjectionTest, AFullDiskSaysSoAndLeavesNoPartialFile)
             GTEST_SKIP() << "no mount namespace for a small file system here";
         EXPECT_EQ(r->exitCode, 3) << r->err.toStdString();
         EXPECT_TRUE(r->err.contains("não há espaço livre no dispositivo")) << r->err.toStdString();
-        for (const QString& name : left)
-            EXPECT_TRUE(c.mayBeLeft.contains(name)) << "left behind: " << name.toStdString();
-        EXPECT_FALSE(left.contains("notice.pdf"));
+        EXPECT_EQ(left, c.left);
     }
 }
 
