@@ -5,7 +5,7 @@
     <name>SystemError</name>
     <message>
         <source>a cota de disco do usuário se esgotou</source>
-        <translation>the user's disk quota is exhausted</translation>
+        <translation>the user&apos;s disk quota is exhausted</translation>
     </message>
     <message>
         <source>erro de entrada e saída no dispositivo</source>
