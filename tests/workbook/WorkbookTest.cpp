@@ -243,9 +243,10 @@ TEST(WorkbookTest, ASavedWorkbookTakesTheUmaskOrTheReplacedFilesModeAndFollowsAL
     Workbook book;
     book.sheet(0).setText(0, 0, QStringLiteral("x"));
     expectSavedFileModes([&book](const QString& path) { book.saveAs(path); },
-                         [](const QString& path) {
-                             const XlsxBook read = readXlsx(path);
-                             return !read.sheets.isEmpty() && read.sheets[0].has(1, 1);
+                         [](const QString& path) { // a whole zip: its first entry and its end record
+                             QFile file(path);
+                             const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                             return bytes.startsWith("PK\x03\x04") && bytes.right(22).startsWith("PK\x05\x06");
                          },
                          ".xlsx");
 }

@@ -19,6 +19,11 @@ std::string cannotWrite(const std::filesystem::path& path, int code)
     return "Não foi possível gravar o arquivo " + path.string() + ": " + platform::systemErrorText(code);
 }
 
+std::string cannotRead(const std::filesystem::path& path, int code)
+{
+    return "Não foi possível ler o PDF " + path.string() + ": " + platform::systemErrorText(code);
+}
+
 PendingOutput::PendingOutput(const std::filesystem::path& target) : target_(target)
 {
     try {
@@ -65,10 +70,10 @@ FileBytes::FileBytes(const std::filesystem::path& path)
     const platform::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     const int fd = file.get();
     if (fd < 0)
-        throw Error("Não foi possível ler o PDF " + path.string());
+        throw Error(cannotRead(path, errno));
     struct stat status {};
     if (::fstat(fd, &status) != 0)
-        throw Error("Não foi possível ler o PDF " + path.string());
+        throw Error(cannotRead(path, errno));
     capacity_ = static_cast<size_t>(status.st_size);
     if (capacity_ == 0)
         return;
@@ -81,7 +86,7 @@ FileBytes::FileBytes(const std::filesystem::path& path)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw Error("Não foi possível ler o PDF " + path.string());
+            throw Error(cannotRead(path, errno));
         if (got == 0)
             break;
         size_ += static_cast<size_t>(got);

@@ -16,6 +16,8 @@ namespace pdfkit {
 // "Não foi possível gravar o arquivo PATH: REASON", the reason worded from
 // the system's error number.
 std::string cannotWrite(const std::filesystem::path& path, int code);
+// "Não foi possível ler o PDF PATH: REASON".
+std::string cannotRead(const std::filesystem::path& path, int code);
 
 // The output file, saved safely (platform::SafeSave: beside its final place,
 // the user's file creation mask or the replaced file's mode, removed unless
