@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "SystemError.h"
 #include "datalayer/Exceptions.h"
 
 namespace platform {
@@ -38,7 +39,7 @@ void writePrivateFile(const QString& path, const QByteArray& content)
     std::filesystem::rename(std::filesystem::path(QFile::encodeName(file.fileName()).toStdString()),
                             std::filesystem::path(QFile::encodeName(target.absoluteFilePath()).toStdString()), error);
     if (error)
-        fail(path, QString::fromLocal8Bit(error.message().c_str()));
+        fail(path, systemErrorMessage(error.value()));
     file.setAutoRemove(false); // it is path now
 }
 

@@ -1,12 +1,12 @@
 #include "TempFolder.h"
 #include "FileDescriptor.h"
+#include "SystemError.h"
 #include "datalayer/Exceptions.h"
 
 #include <QDir>
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,7 +22,7 @@ namespace {
 
 QString systemError(int code)
 {
-    return QString::fromLocal8Bit(std::strerror(code));
+    return systemErrorMessage(code);
 }
 
 } // namespace

@@ -1,10 +1,8 @@
 #include "Report.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
-#include <QTemporaryFile>
 #include <functional>
 
 #include "BoundLayout.h"
@@ -15,6 +13,7 @@
 #include "PdfCanvas.h"
 #include "PdfDocument.h"
 #include "ReportError.h"
+#include "platform/SafeSaveFile.h"
 
 namespace reportengine {
 
@@ -148,11 +147,11 @@ void Report::exportPdf(const QString& path, const PageProgress& progress)
     const auto writeError = [&path](const QString& reason) {
         return EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível gravar o arquivo PDF %1: %2").arg(path, reason));
     };
-    // Written beside the target and renamed over it when complete, so that a
+    // Written beside the target and moved over it when complete, so that a
     // failure never leaves half a file; pages go to the file as they are
     // done, so a long report never sits in memory whole.
-    QTemporaryFile file(QFileInfo(path).absolutePath() + QStringLiteral("/.report-XXXXXX.pdf"));
-    if (!file.open())
+    platform::SafeSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
         throw writeError(file.errorString());
     try {
         const QSizeF paper = layout_.page.pageLayout().fullRectPoints().size();
@@ -182,15 +181,8 @@ void Report::exportPdf(const QString& path, const PageProgress& progress)
     } catch (const PdfDocument::WriteError& error) {
         throw writeError(error.reason);
     }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                        | QFileDevice::ReadOther);
-    if (!file.flush())
+    if (!file.commit())
         throw writeError(file.errorString());
-    if (QFile::exists(path) && !QFile::remove(path))
-        throw EReportError(QCoreApplication::translate("ReportEngine", "Não foi possível substituir o arquivo PDF %1; ele pode estar aberto em outro programa.").arg(path));
-    if (!file.rename(path))
-        throw writeError(file.errorString());
-    file.setAutoRemove(false);
 }
 
 void Report::print(QPrinter& printer)

@@ -3,13 +3,10 @@
 #include "XlsxWriter.h"
 
 #include <QDir>
-#include <QFileInfo>
-#include <QTemporaryFile>
 #include <algorithm>
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <utility>
+
+#include "platform/SafeSaveFile.h"
 
 namespace workbook {
 
@@ -89,22 +86,15 @@ void Workbook::save()
     const QString path = fileName_;
     if (path.isEmpty())
         throw WorkbookError(QStringLiteral("Não foi informado o arquivo da planilha."));
-    const QFileInfo target(path);
-    if (target.isDir())
-        throw WorkbookError(cannotWrite(path, QStringLiteral("é uma pasta.")));
-
-    // A temporary file beside the target, renamed over it once complete.
-    QTemporaryFile partial(target.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.tmp").arg(target.fileName())));
-    if (!partial.open())
-        throw WorkbookError(cannotWrite(path, partial.errorString()));
-    partial.close();
-    writeXlsx(*this, partial.fileName(), path);
-    // The temporary file's owner-only mode would otherwise stay with the export.
-    partial.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup
-                           | QFileDevice::ReadOther);
-    if (std::rename(QFile::encodeName(partial.fileName()).constData(), QFile::encodeName(path).constData()) != 0)
-        throw WorkbookError(cannotWrite(path, QString::fromLocal8Bit(std::strerror(errno))));
-    partial.setAutoRemove(false);
+    // Written beside the target and moved over it once complete (a failure
+    // leaves no file); a new file gets the mode the user's file creation mask
+    // allows, a replaced one keeps its mode.
+    platform::SafeSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw WorkbookError(cannotWrite(path, file.errorString()));
+    writeXlsx(*this, file, path);
+    if (!file.commit())
+        throw WorkbookError(cannotWrite(path, file.errorString()));
 }
 
 } // namespace workbook

@@ -18,13 +18,20 @@ void checkCell(int column, int row)
 void checkFinite(double value, int column, int row)
 {
     if (!std::isfinite(value))
-        throw WorkbookError(QStringLiteral("A célula (coluna %1, linha %2) não aceita o valor %3.")
-                                .arg(column)
-                                .arg(row)
+        throw WorkbookError(QStringLiteral("A célula %1 não aceita o valor %2.")
+                                .arg(Worksheet::cellName(column, row))
                                 .arg(value));
 }
 
 } // namespace
+
+QString Worksheet::cellName(int column, int row)
+{
+    QString letters;
+    for (int n = column + 1; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(u'A' + (n - 1) % 26));
+    return letters + QString::number(row + 1);
+}
 
 void Worksheet::clear()
 {
@@ -79,10 +86,8 @@ void Worksheet::setText(int column, int row, const QString& text)
         return;
     }
     if (text.size() > kMaxTextLength)
-        throw WorkbookError(QStringLiteral("A célula (coluna %1, linha %2) não aceita um texto de %3 caracteres "
-                                           "(no máximo %4).")
-                                .arg(column)
-                                .arg(row)
+        throw WorkbookError(QStringLiteral("A célula %1 não aceita um texto de %2 caracteres (no máximo %3).")
+                                .arg(cellName(column, row))
                                 .arg(text.size())
                                 .arg(kMaxTextLength));
     const QByteArray bytes = text.toUtf8();

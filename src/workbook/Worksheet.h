@@ -33,6 +33,9 @@ public:
 
     const QString& name() const { return name_; }
 
+    // A cell's name as a spreadsheet shows it: "A1" for column 0, row 0.
+    static QString cellName(int column, int row);
+
     // Empties every cell and gives every column its default width.
     void clear();
 

@@ -34,16 +34,32 @@ QByteArray resource(const QString& name)
     return file.readAll();
 }
 
+bool isHexDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+// Whether the text at `at` reads as an escaped character, _xHHHH_.
+bool startsEscapeSequence(std::string_view text, std::size_t at)
+{
+    return at + 7 <= text.size() && text[at] == '_' && text[at + 1] == 'x' && isHexDigit(text[at + 2])
+           && isHexDigit(text[at + 3]) && isHexDigit(text[at + 4]) && isHexDigit(text[at + 5])
+           && text[at + 6] == '_';
+}
+
 // Text as XML character data: &, < and > as entities, and control
 // characters XML cannot hold (all but tab and line feed) as _xHHHH_, which
-// spreadsheet programs read back as the character.
+// spreadsheet programs read back as the character. A text that itself holds
+// _xHHHH_ gets its underscore escaped (_x005F_), so that it reads back as
+// written instead of as the character.
 void appendEscaped(std::string& out, std::string_view text)
 {
+    static constexpr char kHex[] = "0123456789ABCDEF";
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
         const bool control = byte < 0x20 && byte != '\t' && byte != '\n';
-        if (!control && byte != '&' && byte != '<' && byte != '>')
+        if (!control && byte != '&' && byte != '<' && byte != '>' && (byte != '_' || !startsEscapeSequence(text, i)))
             continue;
         out.append(text.substr(start, i - start));
         start = i + 1;
@@ -57,13 +73,11 @@ void appendEscaped(std::string& out, std::string_view text)
         case '>':
             out += "&gt;";
             break;
-        default: {
-            static constexpr char kHex[] = "0123456789ABCDEF";
+        default:
             out += "_x00";
             out.push_back(kHex[byte >> 4]);
             out.push_back(kHex[byte & 0xF]);
             out.push_back('_');
-        }
         }
     }
     out.append(text.substr(start));
@@ -408,10 +422,10 @@ std::string appPropertiesPart(const Workbook& book)
 
 } // namespace
 
-void writeXlsx(const Workbook& book, const QString& path, const QString& shownPath)
+void writeXlsx(const Workbook& book, QIODevice& device, const QString& shownPath)
 {
     const QByteArray theme = resource(QStringLiteral("theme1.xml"));
-    ZipWriter zip(path, shownPath, ZipWriter::kFastest);
+    ZipWriter zip(device, shownPath, ZipWriter::kFastest);
     const int sheets = book.sheetCount();
     zip.addEntry(QStringLiteral("[Content_Types].xml"), contentTypesPart(sheets));
     zip.addEntry(QStringLiteral("_rels/.rels"),

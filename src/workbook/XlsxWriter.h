@@ -5,13 +5,14 @@
 // sheet, streamed cell by cell into the zip file.
 #include <QString>
 
+class QIODevice;
+
 namespace workbook {
 
 class Workbook;
 
-// Writes `book` to `path`, replacing any file there. Raises WorkbookError,
-// naming the file `shownPath`, when it cannot be written; what was written is
-// then left for the caller to remove.
-void writeXlsx(const Workbook& book, const QString& path, const QString& shownPath);
+// Writes `book` to `device` (open for writing, able to seek). Raises
+// WorkbookError, naming the file `shownPath`, when it cannot be written.
+void writeXlsx(const Workbook& book, QIODevice& device, const QString& shownPath);
 
 } // namespace workbook

@@ -70,10 +70,22 @@ struct ZipWriter::Deflater {
 };
 
 ZipWriter::ZipWriter(const QString& path, const QString& shownPath, int compressionLevel)
-    : file_(path), shownPath_(shownPath), level_(compressionLevel), out_(kOutputBufferSize)
+    : ownFile_(std::make_unique<QFile>(path)), device_(ownFile_.get()), shownPath_(shownPath),
+      level_(compressionLevel), out_(kOutputBufferSize)
 {
-    if (!file_.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        fail(file_.errorString());
+    if (!ownFile_->open(QIODevice::WriteOnly | QIODevice::Truncate))
+        fail(ownFile_->errorString());
+    startDeflater();
+}
+
+ZipWriter::ZipWriter(QIODevice& device, const QString& shownPath, int compressionLevel)
+    : device_(&device), shownPath_(shownPath), level_(compressionLevel), out_(kOutputBufferSize)
+{
+    startDeflater();
+}
+
+void ZipWriter::startDeflater()
+{
     deflater_ = std::make_unique<Deflater>(level_);
     if (!deflater_->ready)
         fail(QStringLiteral("a compressão não pôde ser iniciada."));
@@ -89,17 +101,17 @@ void ZipWriter::fail(const QString& reason) const
 
 void ZipWriter::writeRaw(const char* data, std::size_t size)
 {
-    if (file_.write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
-        fail(file_.errorString());
+    if (device_->write(data, static_cast<qint64>(size)) != static_cast<qint64>(size))
+        fail(device_->errorString());
     offset_ += size;
 }
 
 void ZipWriter::writeAt(std::uint64_t offset, const std::string& bytes)
 {
-    if (!file_.seek(static_cast<qint64>(offset))
-        || file_.write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
-        || !file_.seek(static_cast<qint64>(offset_)))
-        fail(file_.errorString());
+    if (!device_->seek(static_cast<qint64>(offset))
+        || device_->write(bytes.data(), static_cast<qint64>(bytes.size())) != static_cast<qint64>(bytes.size())
+        || !device_->seek(static_cast<qint64>(offset_)))
+        fail(device_->errorString());
 }
 
 void ZipWriter::beginEntry(const QString& name)
@@ -276,11 +288,13 @@ void ZipWriter::finish()
     put32(end, clamp32(directoryOffset, zip64));
     put16(end, 0); // comment
     writeRaw(end);
-    if (!file_.flush())
-        fail(file_.errorString());
-    file_.close();
-    if (file_.error() != QFileDevice::NoError)
-        fail(file_.errorString());
+    if (!ownFile_)
+        return; // the device's owner closes it
+    if (!ownFile_->flush())
+        fail(ownFile_->errorString());
+    ownFile_->close();
+    if (ownFile_->error() != QFileDevice::NoError)
+        fail(ownFile_->errorString());
 }
 
 } // namespace workbook

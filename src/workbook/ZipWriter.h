@@ -20,6 +20,9 @@ public:
     // Opens `path` for writing, replacing it; raises WorkbookError when it
     // cannot. Errors name the file `shownPath`.
     ZipWriter(const QString& path, const QString& shownPath, int compressionLevel);
+    // Writes to `device`, open for writing and able to seek; the device's
+    // owner closes it after finish().
+    ZipWriter(QIODevice& device, const QString& shownPath, int compressionLevel);
     ~ZipWriter();
     ZipWriter(const ZipWriter&) = delete;
     ZipWriter& operator=(const ZipWriter&) = delete;
@@ -53,8 +56,10 @@ private:
     void writeRaw(const std::string& bytes) { writeRaw(bytes.data(), bytes.size()); }
     void writeAt(std::uint64_t offset, const std::string& bytes);
     [[noreturn]] void fail(const QString& reason) const;
+    void startDeflater();
 
-    QFile file_;
+    std::unique_ptr<QFile> ownFile_;
+    QIODevice* device_;
     QString shownPath_;
     int level_;
     bool alwaysZip64_ = false;

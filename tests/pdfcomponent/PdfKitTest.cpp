@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
@@ -200,15 +201,22 @@ TEST_F(PdfKitConcatenate, UnwritableOutputIsAnErrorAndWritesNothing)
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder"));
-    const QString outputs[] = {dir.file("no/such/folder/out.pdf"), dir.file("plain/out.pdf"), dir.file("folder")};
-    for (const auto& output : outputs) {
-        SCOPED_TRACE(output.toStdString());
+    const struct {
+        QString output;
+        const char* reason;
+    } cases[] = {
+        {dir.file("no/such/folder/out.pdf"), "o arquivo ou a pasta não existe"},
+        {dir.file("plain/out.pdf"), "uma parte do caminho não é uma pasta"},
+        {dir.file("folder"), "é uma pasta"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.output.toStdString());
         try {
-            concatenate({"a.pdf", "b.pdf"}, output);
+            concatenate({"a.pdf", "b.pdf"}, c.output);
             ADD_FAILURE() << "no error";
         } catch (const pdfkit::Error& error) {
-            EXPECT_NE(std::string(error.what()).find(QFile::encodeName(output).toStdString()), std::string::npos)
-                << error.what();
+            EXPECT_EQ(std::string(error.what()),
+                      "Não foi possível gravar o arquivo " + QFile::encodeName(c.output).toStdString() + ": " + c.reason);
         }
     }
     EXPECT_TRUE(QFileInfo(dir.file("folder")).isDir());
@@ -231,6 +239,43 @@ TEST_F(PdfKitConcatenate, ReplacesALinkAtTheOutputInsteadOfWritingThroughIt)
     EXPECT_EQ(pageWidthsOf(dir.file("out.pdf")), QList<int>({300, 310, 320}));
     ASSERT_TRUE(victim.open(QIODevice::ReadOnly));
     EXPECT_EQ(victim.readAll(), QByteArray("keep me"));
+}
+
+TEST_F(PdfKitConcatenate, TheMergedFileTakesTheUmaskOrTheReplacedFilesModeAndClearsStaleTemporaries)
+{
+    const struct {
+        const char* label;
+        mode_t umask;
+        int existingMode;
+        mode_t expected;
+    } cases[] = {
+        {"new, umask 077", 077, -1, 0600},
+        {"new, umask 022", 022, -1, 0644},
+        {"replaces a 0640 file, umask 022", 022, 0640, 0640},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const QString out = dir.file("out.pdf");
+        QFile::remove(out);
+        if (c.existingMode >= 0) {
+            QFile old(out);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(out).constData(), static_cast<mode_t>(c.existingMode)), 0);
+        }
+        // What a merge killed before its end left behind.
+        QFile stale(dir.file(".out.pdf.2864434397.tmp"));
+        ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+        stale.close();
+        const mode_t previous = ::umask(c.umask);
+        concatenate({"a.pdf", "b.pdf"}, out);
+        ::umask(previous);
+        struct stat status {};
+        ASSERT_EQ(::stat(QFile::encodeName(out).constData(), &status), 0);
+        EXPECT_EQ(status.st_mode & 07777, c.expected);
+        EXPECT_TRUE(qpdfFindsNoErrors(out));
+        EXPECT_EQ(filesIn(dir.path()), QStringList({"a.pdf", "b.pdf", "out.pdf"}));
+    }
 }
 
 } // namespace

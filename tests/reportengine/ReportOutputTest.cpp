@@ -13,6 +13,7 @@
 #include "PdfReadBack.h"
 #include "Report.h"
 #include "ReportError.h"
+#include "SavedFileModes.h"
 #include "TempDir.h"
 
 using namespace reportengine;
@@ -207,15 +208,18 @@ TEST(ReportOutput, ErrorsNameWhatIsWrong)
         return QString();
     };
     // The user reads it in Portuguese, or in the language chosen.
-    EXPECT_TRUE(exportError().startsWith(QStringLiteral("Não foi possível gravar o arquivo PDF %1").arg(path)))
-        << exportError().toStdString();
+    EXPECT_EQ(exportError(),
+              QStringLiteral("Não foi possível gravar o arquivo PDF %1: o arquivo ou a pasta não existe").arg(path));
     EXPECT_FALSE(QFile::exists(path));
     {
         QTranslator english;
         ASSERT_TRUE(english.load(QStringLiteral(":/antemortem/i18n/reportengine_en.qm")));
+        QTranslator englishReasons;
+        ASSERT_TRUE(englishReasons.load(QStringLiteral(":/antemortem/i18n/platform_en.qm")));
         QCoreApplication::installTranslator(&english);
-        EXPECT_TRUE(exportError().startsWith(QStringLiteral("The PDF file %1 cannot be written").arg(path)))
-            << exportError().toStdString();
+        QCoreApplication::installTranslator(&englishReasons);
+        EXPECT_EQ(exportError(), QStringLiteral("The PDF file %1 cannot be written: no such file or folder").arg(path));
+        QCoreApplication::removeTranslator(&englishReasons);
         QCoreApplication::removeTranslator(&english);
     }
 
@@ -224,4 +228,13 @@ TEST(ReportOutput, ErrorsNameWhatIsWrong)
     const PdfInspector pdf(dir.file(QStringLiteral("hidden.pdf")));
     EXPECT_FALSE(pdf.find(QStringLiteral("Item 3")).empty());
     EXPECT_TRUE(pdf.find(QStringLiteral("6")).empty());
+}
+
+TEST(ReportOutput, APdfTakesTheUmaskOrTheReplacedFilesModeAndFollowsALink)
+{
+    const TableDataSource rows = listingRows(3);
+    Report report(listingLayout(), rows);
+    expectSavedFileModes([&report](const QString& path) { report.exportPdf(path); },
+                         [](const QString& path) { return !PdfInspector(path).find(QStringLiteral("Item 3")).empty(); },
+                         ".pdf");
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <gtest/gtest.h>
 
+#include "SavedFileModes.h"
 #include "TempDir.h"
 #include "XlsxReadBack.h"
 #include "workbook/Workbook.h"
@@ -89,6 +90,10 @@ TEST(WorkbookTest, TextsNumbersAndFarCellsReadBackAsWritten)
     const QString texts[] = {
         QStringLiteral(" leading"), QStringLiteral("trailing "), QStringLiteral("\ttab"),
         QStringLiteral("two\nlines"), QStringLiteral("a < b && c > d"), QStringLiteral("São João ÁÉ € 𝄞"),
+        // The format's escaped characters, written literally: they read back as written.
+        QStringLiteral("LIT _x0041_ END"), QStringLiteral("_x005F_"), QStringLiteral("__x00e9__x00E9_"),
+        QStringLiteral("_x0041__x0042_"), QStringLiteral("_x41_ _xZZZZ_ _X0041_ _x0041"),
+        QStringLiteral("bell \a and escape \x1b"),
     };
     const double numbers[] = {0.3, 1e20, 1e-7, -0.5, 12345.678, 1e15, -5, 3.14159265358979, 2.5e-300};
     int row = 0;
@@ -181,6 +186,20 @@ TEST(WorkbookTest, RefusesWhatAWorkbookFileCannotHold)
     EXPECT_THROW(sheet.setNumber(0, 0, std::nan("")), WorkbookError);
     EXPECT_THROW(sheet.setDateTime(0, 0, HUGE_VAL), WorkbookError);
     EXPECT_THROW(sheet.setText(0, 0, QString(Worksheet::kMaxTextLength + 1, QLatin1Char('x'))), WorkbookError);
+    // Cells are named as a spreadsheet shows them.
+    const struct {
+        int column, row;
+        const char* name;
+    } cells[] = {{6, 10, "G11"}, {0, 0, "A1"}, {25, 1, "Z2"}, {26, 2, "AA3"}, {Worksheet::kMaxColumns - 1, 99, "XFD100"}};
+    for (const auto& cell : cells) {
+        try {
+            sheet.setText(cell.column, cell.row, QString(Worksheet::kMaxTextLength + 1, QLatin1Char('x')));
+            ADD_FAILURE() << cell.name;
+        } catch (const WorkbookError& error) {
+            EXPECT_EQ(error.message(), QStringLiteral("A célula %1 não aceita um texto de 32768 caracteres (no máximo 32767).")
+                                           .arg(QLatin1String(cell.name)));
+        }
+    }
     EXPECT_NO_THROW(sheet.setText(0, 0, QString(Worksheet::kMaxTextLength, QLatin1Char('x'))));
 
     book.addSheet();
@@ -217,6 +236,19 @@ TEST(WorkbookTest, AFailedSaveLeavesNoFileBehind)
     ASSERT_EQ(read.sheets.size(), 1);
     ASSERT_TRUE(read.sheets[0].has(1, 1));
     EXPECT_EQ(read.sheets[0].at(1, 1)->value.toString(), "x");
+}
+
+TEST(WorkbookTest, ASavedWorkbookTakesTheUmaskOrTheReplacedFilesModeAndFollowsALink)
+{
+    Workbook book;
+    book.sheet(0).setText(0, 0, QStringLiteral("x"));
+    expectSavedFileModes([&book](const QString& path) { book.saveAs(path); },
+                         [](const QString& path) { // a whole zip: its first entry and its end record
+                             QFile file(path);
+                             const QByteArray bytes = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+                             return bytes.startsWith("PK\x03\x04") && bytes.right(22).startsWith("PK\x05\x06");
+                         },
+                         ".xlsx");
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "PDFSplitMergeInterface.h"
 #include "platform/ComponentError.h"
 #include "platform/ComponentFactory.h"
+#include "platform/SystemError.h"
 
 TCPDFSplitMergeObj::TCPDFSplitMergeObj() = default;
 
@@ -26,6 +27,9 @@ void TCPDFSplitMergeObj::Merge(const QString& strInFiles, const QString& strOutF
 {
     IPDFSplitMerge* merger = defaultInterface();
     const platform::HResult result = merger->Merge(strInFiles.toUtf8().constData(), strOutFile.toUtf8().constData());
+    // The component words the system's reasons in Portuguese: they are
+    // shown in the session's language.
     if (!platform::succeeded(result))
-        throw platform::EComponentError(result, QString::fromUtf8(merger->ErrorMessage()));
+        throw platform::EComponentError(
+            result, platform::translateSystemReasons(QString::fromUtf8(merger->ErrorMessage())));
 }

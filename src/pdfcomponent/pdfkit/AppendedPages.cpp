@@ -270,7 +270,7 @@ void copyFile(const MappedFile& from, std::FILE* to, const std::filesystem::path
     const size_t left = static_cast<size_t>(size - at);
     if (std::fseek(to, static_cast<long>(at), SEEK_SET) != 0
         || (left > 0 && std::fwrite(from.data() + at, 1, left, to) != left))
-        throw Error("Não foi possível gravar o arquivo " + output.string());
+        throw Error(cannotWrite(output, errno));
 }
 
 } // namespace
@@ -348,7 +348,7 @@ bool appendPagesToFirst(const std::vector<std::filesystem::path>& inputs, const 
     const std::string& text = update.text();
     if ((!end->endsWithNewline && std::fputc('\n', pending.file()) == EOF)
         || std::fwrite(text.data(), 1, text.size(), pending.file()) != text.size())
-        throw Error("Não foi possível gravar o arquivo " + output.string());
+        throw Error(cannotWrite(output, errno));
     pending.commit();
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <qpdf/QPDF.hh>
 #include <qpdf/QPDFPageDocumentHelper.hh>
+#include <qpdf/QPDFSystemError.hh>
 #include <qpdf/QPDFWriter.hh>
 
 #include "AppendedPages.h"
@@ -55,6 +56,8 @@ void concatenate(const std::vector<std::filesystem::path>& inputs, const std::fi
         // from the content instead of drawn at random.
         writer.setDeterministicID(true);
         writer.write();
+    } catch (const QPDFSystemError& e) {
+        throw Error(cannotWrite(output, e.getErrno()));
     } catch (const std::exception& e) {
         throw Error("Não foi possível gravar o arquivo " + output.string() + ": " + e.what());
     }

@@ -2,6 +2,7 @@
 #include "PdfKit.h"
 
 #include "platform/FileDescriptor.h"
+#include "platform/SystemErrorText.h"
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -10,20 +11,35 @@
 
 #include <cerrno>
 #include <new>
-#include <random>
 
 namespace pdfkit {
 
+std::string cannotWrite(const std::filesystem::path& path, int code)
+{
+    return "Não foi possível gravar o arquivo " + path.string() + ": " + platform::systemErrorText(code);
+}
+
+std::string cannotRead(const std::filesystem::path& path, int code)
+{
+    return "Não foi possível ler o PDF " + path.string() + ": " + platform::systemErrorText(code);
+}
+
 PendingOutput::PendingOutput(const std::filesystem::path& target) : target_(target)
 {
-    std::random_device random;
-    const auto folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    for (int attempt = 0; attempt < 16 && !file_; ++attempt) {
-        path_ = folder / ('.' + target.filename().string() + '.' + std::to_string(random()) + ".tmp");
-        file_ = std::fopen(path_.string().c_str(), "wbx"); // never reuse an existing name
+    try {
+        // A link at the output is replaced by the merged file, never written through.
+        save_ = std::make_unique<platform::SafeSave>(target, platform::SafeSave::Links::Replace);
+    } catch (const platform::SaveError& error) {
+        throw Error(cannotWrite(target, error.code()));
     }
-    if (!file_)
-        throw Error("Não foi possível gravar o arquivo " + target.string());
+    const int copy = ::dup(save_->descriptor());
+    file_ = copy >= 0 ? ::fdopen(copy, "wb") : nullptr;
+    if (!file_) {
+        const int code = errno;
+        if (copy >= 0)
+            ::close(copy);
+        throw Error(cannotWrite(target, code));
+    }
     // A merged report runs to tens of megabytes: written a megabyte at a
     // time rather than in the few kilobytes of the default buffer.
     std::setvbuf(file_, nullptr, _IOFBF, 1 << 20);
@@ -33,23 +49,20 @@ PendingOutput::~PendingOutput()
 {
     if (file_)
         std::fclose(file_);
-    if (!committed_) {
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
-    }
 }
 
 void PendingOutput::commit()
 {
     const bool closed = std::fclose(file_) == 0;
+    const int code = errno;
     file_ = nullptr;
     if (!closed)
-        throw Error("Não foi possível gravar o arquivo " + target_.string());
-    std::error_code error;
-    std::filesystem::rename(path_, target_, error);
-    if (error)
-        throw Error("Não foi possível gravar o arquivo " + target_.string() + ": " + error.message());
-    committed_ = true;
+        throw Error(cannotWrite(target_, code));
+    try {
+        save_->commit();
+    } catch (const platform::SaveError& error) {
+        throw Error(cannotWrite(target_, error.code()));
+    }
 }
 
 FileBytes::FileBytes(const std::filesystem::path& path)
@@ -57,10 +70,10 @@ FileBytes::FileBytes(const std::filesystem::path& path)
     const platform::FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     const int fd = file.get();
     if (fd < 0)
-        throw Error("Não foi possível ler o PDF " + path.string());
+        throw Error(cannotRead(path, errno));
     struct stat status {};
     if (::fstat(fd, &status) != 0)
-        throw Error("Não foi possível ler o PDF " + path.string());
+        throw Error(cannotRead(path, errno));
     capacity_ = static_cast<size_t>(status.st_size);
     if (capacity_ == 0)
         return;
@@ -73,7 +86,7 @@ FileBytes::FileBytes(const std::filesystem::path& path)
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            throw Error("Não foi possível ler o PDF " + path.string());
+            throw Error(cannotRead(path, errno));
         if (got == 0)
             break;
         size_ += static_cast<size_t>(got);

@@ -4,14 +4,24 @@
 #include <qpdf/QPDF.hh>
 
 #include "platform/FileDescriptor.h"
+#include "platform/SafeSave.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <string>
 
 namespace pdfkit {
 
-// A file being written next to its final place; removed unless committed.
+// "Não foi possível gravar o arquivo PATH: REASON", the reason worded from
+// the system's error number.
+std::string cannotWrite(const std::filesystem::path& path, int code);
+// "Não foi possível ler o PDF PATH: REASON".
+std::string cannotRead(const std::filesystem::path& path, int code);
+
+// The output file, saved safely (platform::SafeSave: beside its final place,
+// the user's file creation mask or the replaced file's mode, removed unless
+// committed; a link at the output is replaced), written through a stream.
 class PendingOutput {
 public:
     explicit PendingOutput(const std::filesystem::path& target);
@@ -20,16 +30,15 @@ public:
     PendingOutput& operator=(const PendingOutput&) = delete;
 
     std::FILE* file() const { return file_; }
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return save_->temporaryPath(); }
 
     // Closes the file and moves it to its final place.
     void commit();
 
 private:
     std::filesystem::path target_;
-    std::filesystem::path path_;
+    std::unique_ptr<platform::SafeSave> save_;
     std::FILE* file_ = nullptr;
-    bool committed_ = false;
 };
 
 // The bytes of a whole file, read into memory mapped for them in one go: an

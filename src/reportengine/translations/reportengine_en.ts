@@ -24,10 +24,6 @@
         <translation>The PDF being written cannot be read back: %1</translation>
     </message>
     <message>
-        <source>Não foi possível substituir o arquivo PDF %1; ele pode estar aberto em outro programa.</source>
-        <translation>The PDF file %1 cannot be replaced; it may be open in another program.</translation>
-    </message>
-    <message>
         <source>O relatório %1 não tem um item chamado %2.</source>
         <translation>Report %1 has no item named %2.</translation>
     </message>

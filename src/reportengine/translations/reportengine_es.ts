@@ -24,10 +24,6 @@
         <translation>No fue posible releer el PDF que se está grabando: %1</translation>
     </message>
     <message>
-        <source>Não foi possível substituir o arquivo PDF %1; ele pode estar aberto em outro programa.</source>
-        <translation>No fue posible sustituir el archivo PDF %1; puede estar abierto en otro programa.</translation>
-    </message>
-    <message>
         <source>O relatório %1 não tem um item chamado %2.</source>
         <translation>El informe %1 no tiene un elemento llamado %2.</translation>
     </message>
