@@ -6,7 +6,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh" build
-bash "$root/scripts/build.sh" "$root/build" -DANTEMORTEM_TESTS=OFF -DANTEMORTEM_BENCHMARKS=OFF
+# Release: no debug information to write, which the demo does not need.
+bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DANTEMORTEM_TESTS=OFF -DANTEMORTEM_BENCHMARKS=OFF
 bin="$root/build/bin"
 export QT_QPA_PLATFORM=offscreen
 # The PDF component registers in a folder of the build, not in the machine's /var/lib.
