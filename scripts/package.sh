@@ -10,7 +10,7 @@ if [ ! -f "$dir/CMakeCache.txt" ]; then
   bash "$root/scripts/build.sh" "$dir" -DANTEMORTEM_TESTS=OFF -DANTEMORTEM_BENCHMARKS=OFF
 fi
 dir="$(cd "$dir" && pwd)"
-cmake --build "$dir" -j"$(nproc)"
+cmake --build "$dir" -j"$(nproc)" --target programs
 rm -rf "$dir/packages"
 (cd "$dir" && cpack -G DEB --config CPackConfig.cmake >/dev/null)
 ls "$dir"/packages/*.deb
