@@ -16,6 +16,7 @@ dir="${1:-$root/build}"
 fail() { echo "check-packages: $*" >&2; exit 1; }
 
 bash "$root/scripts/package.sh" "$dir" >/dev/null
+dir="$(cd "$dir" && pwd)"
 deb="$(ls "$dir"/packages/antemortem_*.deb)"
 echo "Package: $deb"
 
