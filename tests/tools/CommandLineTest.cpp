@@ -9,13 +9,13 @@
 
 namespace {
 
-struct Run {
+struct Outcome {
     int exitCode;
     QString out;
     QString err;
 };
 
-Run antemortem(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
+Outcome antemortem(const QStringList& args, const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
     p.setProcessEnvironment(env);
@@ -39,7 +39,7 @@ TEST(CommandLineTest, HelpAndVersionGoToStandardOutput)
         {{"--version"}, "antemortem 3."},
     };
     for (const Case& c : cases) {
-        const Run r = antemortem(c.args);
+        const Outcome r = antemortem(c.args);
         EXPECT_EQ(r.exitCode, 0) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.out.contains(QString::fromLatin1(c.shows))) << r.out.toStdString();
         EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
@@ -61,7 +61,7 @@ TEST(CommandLineTest, UnknownCommandsAndOptionsExitWithUsageOnStandardError)
         {{"soap", "call", "I", "Op", "--nope"}, "usage: antemortem soap call"},
     };
     for (const Case& c : cases) {
-        const Run r = antemortem(c.args);
+        const Outcome r = antemortem(c.args);
         EXPECT_EQ(r.exitCode, 2) << c.args.join(' ').toStdString();
         EXPECT_TRUE(r.out.isEmpty()) << r.out.toStdString();
         EXPECT_TRUE(r.err.contains(QString::fromLatin1(c.shows))) << r.err.toStdString();
@@ -76,7 +76,7 @@ TEST(CommandLineTest, NoQtWarningWithoutARuntimeFolder)
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.insert(QStringLiteral("TMPDIR"), dir.path());
     const QString db = dir.file(QStringLiteral("db"));
-    Run r = antemortem({"demo-db", "--out", db, "--days", "1", "--lots-per-day", "3"}, env);
+    Outcome r = antemortem({"demo-db", "--out", db, "--days", "1", "--lots-per-day", "3"}, env);
     EXPECT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.err.isEmpty()) << r.err.toStdString();
     r = antemortem({"rows", "--db", db, "--date", "2026-12-15"}, env);
