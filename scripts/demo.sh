@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, writes the demo host database and produces
-# the merged ante-mortem notice for a demo date; prints its path and pages.
+# Installs what building and running the programs needs, builds the programs
+# and libraries (no tests, benchmarks or fuzzers), writes the demo host
+# database and produces the merged ante-mortem notice for a demo date; prints
+# its path and pages.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-bash "$root/scripts/install-deps.sh"
-bash "$root/scripts/build.sh" "$root/build"
+bash "$root/scripts/install-deps.sh" build
+# Release: no debug information to write, which the demo does not need.
+bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DANTEMORTEM_TESTS=OFF -DANTEMORTEM_BENCHMARKS=OFF
 bin="$root/build/bin"
 export QT_QPA_PLATFORM=offscreen
 # The PDF component registers in a folder of the build, not in the machine's /var/lib.

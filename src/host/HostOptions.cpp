@@ -6,13 +6,20 @@ namespace host {
 
 QString HostOptions::usage()
 {
-    return QStringLiteral("usage: zariz-host --db DIR|URL [--company N] [--language 1|2|3] [--report modal|modeless] "
-                          "[--export YYYY-MM-DD] [--preview YYYY-MM-DD]");
+    return QStringLiteral("usage: zariz-host --db DIR|URL [--company N] [--language 1|2|3] [--report modal|modeless]\n"
+                          "                  [--export YYYY-MM-DD] [--preview YYYY-MM-DD]\n"
+                          "       zariz-host --ask-db [options]\n"
+                          "       zariz-host --help | --version\n"
+                          "exit codes: 0 done, 1 start-up failure, 2 bad arguments\n"
+                          "See zariz-host(1) for every option.");
 }
 
 HostOptions HostOptions::parse(const QStringList& arguments)
 {
     QCommandLineParser parser;
+    parser.addOption({{QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Print the usage.")});
+    parser.addOption({QStringLiteral("version"), QStringLiteral("Print the version.")});
+    parser.addOption({QStringLiteral("ask-db"), QStringLiteral("Choose the host database folder in a dialog.")});
     parser.addOption({QStringLiteral("db"), QStringLiteral("Host database folder or postgresql:// address."),
                       QStringLiteral("DIR|URL")});
     parser.addOption({QStringLiteral("company"), QStringLiteral("Company of the session."), QStringLiteral("N")});
@@ -35,8 +42,13 @@ HostOptions HostOptions::parse(const QStringList& arguments)
         throw fail(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
 
     HostOptions options;
+    options.help = parser.isSet(QStringLiteral("help"));
+    options.version = parser.isSet(QStringLiteral("version"));
+    if (options.help || options.version)
+        return options;
     options.databaseFolder = parser.value(QStringLiteral("db"));
-    if (options.databaseFolder.isEmpty())
+    options.askDatabase = parser.isSet(QStringLiteral("ask-db")) && options.databaseFolder.isEmpty();
+    if (options.databaseFolder.isEmpty() && !options.askDatabase)
         throw fail(QStringLiteral("--db DIR|URL is required."));
     if (parser.isSet(QStringLiteral("company"))) {
         bool ok = false;

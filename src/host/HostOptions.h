@@ -3,6 +3,8 @@
 //   zariz-host --db DIR|URL [--company N] [--language 1|2|3] [--report modal|modeless]
 //              [--preview YYYY-MM-DD]
 //              [--export YYYY-MM-DD]
+//   zariz-host --ask-db [options]   (the folder is chosen in a dialog: the menu entry)
+//   zariz-host --help | --version
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -31,6 +33,9 @@ enum ExitCode { ExitOk = 0, ExitFailure = 1, ExitUsage = 2 };
 enum class ReportMode { Modal, Modeless };
 
 struct HostOptions {
+    bool help = false;        // print the usage and stop
+    bool version = false;     // print the version and stop
+    bool askDatabase = false; // no --db: the host database folder is chosen in a dialog
     QString databaseFolder;
     std::optional<qint64> company; // none: the host database's first company
     int language = 1;

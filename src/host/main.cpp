@@ -1,5 +1,7 @@
 // zariz-host --db DIR|URL [--company N] [--language 1|2|3] [--report modal|modeless]
 //            [--export YYYY-MM-DD] [--preview YYYY-MM-DD]
+// zariz-host --ask-db [options]
+// zariz-host --help | --version
 //
 // The desktop host of the ante-mortem module: opens the host database folder,
 // selects a company for its session, leaves its connection parameters for the
@@ -10,6 +12,9 @@
 // before unloading it. A start-up failure is one line on standard error and
 // a non-zero exit code.
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QMessageBox>
 #include <QScopeGuard>
 #include <QTextStream>
 #include <QTimer>
@@ -23,8 +28,15 @@
 #include "errors/SecretRedaction.h"
 #include "hostdb/DriverMessages.h"
 #include "hostdb/SqliteProcess.h"
+#include "platform/InstalledLayout.h"
+#include "platform/RuntimeFolder.h"
+#include "plugin/ModuleExports.h"
 
 #include <optional>
+
+#ifndef ANTEMORTEM_VERSION
+#define ANTEMORTEM_VERSION "0"
+#endif
 
 namespace {
 
@@ -36,6 +48,33 @@ QStringList& argumentSecrets()
     return secrets;
 }
 
+// The module library's folder: the host's own folder in a build tree, the
+// installed private library folder otherwise.
+QString moduleFolder()
+{
+    const QString own = QApplication::applicationDirPath();
+    const std::string file = "lib" + std::string(module_library::kBaseName) + ".so";
+    return QFile::decodeName(
+        platform::privateLibraryFolder(std::filesystem::path(QFile::encodeName(own).toStdString()), file).c_str());
+}
+
+// The host database folder chosen in a dialog (started from the desktop's
+// menu); empty when the user cancels.
+QString askForDatabaseFolder()
+{
+    const QString folder = QFileDialog::getExistingDirectory(nullptr, QStringLiteral("Abrir a base de dados do ZARIZ"),
+                                                             QDir::homePath());
+    if (folder.isEmpty())
+        return {};
+    try {
+        host::HostSession::requireDatabaseFolder(folder);
+    } catch (const host::StartupError& error) {
+        QMessageBox::critical(nullptr, QStringLiteral("ZARIZ"), error.message());
+        throw;
+    }
+    return folder;
+}
+
 void printError(const QString& message)
 {
     QTextStream(stderr) << "zariz-host: " << errors::redactAddressSecrets(message, argumentSecrets()) << Qt::endl;
@@ -43,6 +82,7 @@ void printError(const QString& message)
 
 int run(int argc, char** argv)
 {
+    platform::ensurePrivateRuntimeFolder();
     hostdb::configureSqliteForThisProcess();
     hostdb::quietStatementCleanupWarnings();
     // Bad arguments and a missing database are reported before the window
@@ -52,8 +92,14 @@ int run(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
     for (const QString& argument : arguments)
         argumentSecrets() << errors::addressSecrets(argument);
-    const host::HostOptions options = host::HostOptions::parse(arguments);
-    host::HostSession::requireDatabaseFolder(options.databaseFolder);
+    host::HostOptions options = host::HostOptions::parse(arguments);
+    if (options.help || options.version) {
+        QTextStream(stdout) << (options.help ? host::HostOptions::usage() : QStringLiteral("zariz-host " ANTEMORTEM_VERSION))
+                            << Qt::endl;
+        return host::ExitOk;
+    }
+    if (!options.askDatabase)
+        host::HostSession::requireDatabaseFolder(options.databaseFolder);
 
     // The module is ended (LibExit) while the application object lives, but
     // its library is unloaded only after the application object is gone:
@@ -62,11 +108,17 @@ int run(int argc, char** argv)
     std::optional<host::ModuleLibrary> loaded;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("zariz-host"));
+    QApplication::setDesktopFileName(QStringLiteral("zariz-host"));
+    if (options.askDatabase) {
+        options.databaseFolder = askForDatabaseFolder();
+        if (options.databaseFolder.isEmpty())
+            return host::ExitOk; // cancelled
+    }
     host::HostSession session(options.databaseFolder);
     const qint64 company = session.selectCompany(options.company);
     // Loaded before the parameters are written, so that a missing library
     // leaves no rows behind.
-    host::ModuleLibrary& module = loaded.emplace(QApplication::applicationDirPath());
+    host::ModuleLibrary& module = loaded.emplace(moduleFolder());
     const auto endModule = qScopeGuard([&module] { module.exit(); });
     host::handConnectionToModule(session, module, host::sessionParameters(session, options.language, company));
 

@@ -1,5 +1,6 @@
 #include "SystemFolders.h"
 #include "CommonDataFolder.h"
+#include "InstalledLayout.h"
 #include "SharedLibrary.h"
 
 #include <QDir>
@@ -18,6 +19,13 @@ QString folderOfModuleContaining(const void* address)
 {
     const std::string module = pathOfModuleContaining(address);
     return module.empty() ? QString() : QFileInfo(QFile::decodeName(module.c_str())).absolutePath();
+}
+
+QString privateLibraryFolder(const QString& programFolder, const QString& fileName)
+{
+    const auto folder = platform::privateLibraryFolder(std::filesystem::path(QFile::encodeName(programFolder).toStdString()),
+                                                       QFile::encodeName(fileName).toStdString());
+    return QFile::decodeName(folder.c_str());
 }
 
 QString sharedLibraryFile(const QString& baseName)

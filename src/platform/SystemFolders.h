@@ -13,6 +13,11 @@ QString commonDataFolderPath();
 // from); empty when it cannot be told.
 QString folderOfModuleContaining(const void* address);
 
+// The folder holding a library or helper program shipped with the program in
+// programFolder: that folder in a build tree, the installed private library
+// folder once installed (InstalledLayout.h).
+QString privateLibraryFolder(const QString& programFolder, const QString& fileName);
+
 // The file name of a shared library on this platform ("PDFSplitMerge" ->
 // "libPDFSplitMerge.so").
 QString sharedLibraryFile(const QString& baseName);

@@ -47,6 +47,14 @@ TEST(HostOptionsTest, AcceptsTheDocumentedArgumentsAndRefusesTheRest)
     EXPECT_EQ(HostOptions::parse({program, QStringLiteral("--db=d"), QStringLiteral("--export"),
                                   QStringLiteral("2026-12-15")}).exportDate,
               QDate(2026, 12, 15));
+    EXPECT_TRUE(HostOptions::parse({program, QStringLiteral("--help")}).help);
+    EXPECT_TRUE(HostOptions::parse({program, QStringLiteral("-h")}).help);
+    EXPECT_TRUE(HostOptions::parse({program, QStringLiteral("--version")}).version);
+    const HostOptions asked = HostOptions::parse({program, QStringLiteral("--ask-db"), QStringLiteral("--language"),
+                                                  QStringLiteral("2")});
+    EXPECT_TRUE(asked.askDatabase);
+    EXPECT_TRUE(asked.databaseFolder.isEmpty());
+    EXPECT_FALSE(HostOptions::parse({program, QStringLiteral("--ask-db"), QStringLiteral("--db=d")}).askDatabase);
     for (const auto& [mode, expected] : {std::pair{"modal", host::ReportMode::Modal},
                                          std::pair{"modeless", host::ReportMode::Modeless}})
         EXPECT_EQ(HostOptions::parse({program, QStringLiteral("--db=d"), QStringLiteral("--report"),
@@ -316,6 +324,25 @@ protected:
     }
     TempDir installDir;
 };
+
+TEST_F(HostProgramTest, HelpAndVersionGoToStandardOutputWithoutADisplay)
+{
+    for (const char* option : {"--help", "-h", "--version"}) {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        process.setProcessEnvironment(env);
+        process.start(QDir(testBinaryDir()).filePath(QStringLiteral(HOST_FILE)), {QString::fromLatin1(option)});
+        ASSERT_TRUE(process.waitForFinished(30000));
+        EXPECT_EQ(process.exitCode(), host::ExitOk) << option;
+        const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        EXPECT_TRUE(out.startsWith(QString::fromLatin1(option[2] == 'v' ? "zariz-host 3." : "usage: zariz-host")))
+            << out.toStdString();
+        EXPECT_TRUE(process.readAllStandardError().isEmpty()) << option;
+    }
+}
 
 TEST_F(HostProgramTest, StartUpFailuresAreOneMessageOnStandardErrorAndANonZeroExit)
 {

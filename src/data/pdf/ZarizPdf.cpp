@@ -27,9 +27,13 @@ const QString kProgramaRegistro = QStringLiteral("regsvr");
 // An address inside the module, to find the folder it was loaded from.
 const char moduleAnchor = 0;
 
+// The folder of the component's libraries and of the registration program:
+// the module's own folder, or the private library folder of the installed
+// program that this code is part of.
 QString pastaDoModulo()
 {
-    return platform::folderOfModuleContaining(&moduleAnchor);
+    return platform::privateLibraryFolder(platform::folderOfModuleContaining(&moduleAnchor),
+                                          platform::sharedLibraryFile(QLatin1String(kPDFSplitMergeLibraryBase)));
 }
 
 void copiarSeAusente(const QString& origem, const QString& destino)

@@ -22,8 +22,7 @@ int runBindings(const QStringList& arguments)
     const QCommandLineOption endpoint(QStringLiteral("endpoint"),
                                       QStringLiteral("The service address written into the WSDL."), QStringLiteral("URL"));
     parser.addOption(endpoint);
-    if (!parser.parse(arguments))
-        throw UsageError(parser.errorText());
+    parseOptions(parser, arguments);
     if (!parser.positionalArguments().isEmpty())
         throw UsageError(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
 

@@ -37,8 +37,7 @@ BoletoJsonOptions readOptions(const QStringList& arguments)
                       QStringLiteral("Titulo")});
     parser.addOption({QStringLiteral("settings"), QStringLiteral("Settings file with the agreement's credentials."),
                       QStringLiteral("FILE")});
-    if (!parser.parse(arguments))
-        throw UsageError(parser.errorText());
+    parseOptions(parser, arguments);
     if (!parser.positionalArguments().isEmpty())
         throw UsageError(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
     BoletoJsonOptions o;

@@ -1,5 +1,6 @@
 #include "CommandLine.h"
 
+#include <QCommandLineParser>
 #include <QRegularExpression>
 #include <cstdio>
 
@@ -43,7 +44,65 @@ QStringList& argumentSecrets()
     return secrets;
 }
 
+struct CommandUsage {
+    const char* name;
+    const char* synopsis; // after "antemortem "
+};
+
+constexpr CommandUsage kCommands[] = {
+    {"demo-db", "demo-db --out DIR|URL [--date YYYY-MM-DD] [--days N] [--lots-per-day N] [--seed S]\n"
+                "          [--inconsistencies N] [--force]"},
+    {"rows", "rows --db DIR|URL --date YYYY-MM-DD [--company N] [--order lot|sequence]"},
+    {"report", "report --db DIR|URL --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
+               "         [--hide-travel-time] [--front FILE] [--back FILE] [--out FILE]"},
+    {"export", "export --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence] --xlsx FILE"},
+    {"bindings", "bindings [--json | --wsdl INTERFACE [--endpoint URL]]"},
+    {"soap", "soap call INTERFACE OPERATION --endpoint URL [--params FILE.json] [--timeout MS]"},
+    {"boleto-json", "boleto-json --db DIR --sql FILE [--list Titulo|Impressao|Cedente|Conta|Convenio]\n"
+                    "              [--settings FILE]"},
+};
+
+const char* kExitCodes =
+    "exit codes: 0 done, 1 nothing to print, 2 bad arguments, 3 database, file or service error";
+
 } // namespace
+
+QString programUsage()
+{
+    QString text = QStringLiteral("usage: antemortem COMMAND [options]\n"
+                                  "       antemortem COMMAND --help\n"
+                                  "       antemortem --help | --version\n"
+                                  "commands:\n");
+    for (const CommandUsage& c : kCommands)
+        text += QStringLiteral("  ") + QString::fromLatin1(c.synopsis) + QLatin1Char('\n');
+    return text + QString::fromLatin1(kExitCodes) + QStringLiteral("\nSee antemortem(1) for every option.");
+}
+
+QString commandUsage(const QString& command)
+{
+    for (const CommandUsage& c : kCommands)
+        if (command == QLatin1String(c.name))
+            return QStringLiteral("usage: antemortem ") + QString::fromLatin1(c.synopsis) + QLatin1Char('\n')
+                   + QString::fromLatin1(kExitCodes);
+    return {};
+}
+
+bool asksForHelp(const QStringList& argumentsAfterCommand)
+{
+    for (const QString& argument : argumentsAfterCommand) {
+        if (argument == QLatin1String("--"))
+            return false;
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h"))
+            return true;
+    }
+    return false;
+}
+
+void parseOptions(QCommandLineParser& parser, const QStringList& arguments)
+{
+    if (!parser.parse(arguments))
+        throw UsageError(parser.errorText(), true);
+}
 
 void hideArgumentSecrets(const QStringList& arguments)
 {

@@ -123,8 +123,7 @@ int runDemoDb(const QStringList& arguments)
     parser.addOption({QStringLiteral("inconsistencies"), QStringLiteral("Findings of the accounting check."),
                       QStringLiteral("N"), QStringLiteral("0")});
     parser.addOption({QStringLiteral("force"), QStringLiteral("Replace an existing host database in the folder.")});
-    if (!parser.parse(arguments))
-        throw UsageError(parser.errorText());
+    parseOptions(parser, arguments);
     if (!parser.positionalArguments().isEmpty())
         throw UsageError(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
     const QString out = parser.value(QStringLiteral("out"));

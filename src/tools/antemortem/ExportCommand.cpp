@@ -18,8 +18,7 @@ int runExport(const QStringList& arguments)
     QCommandLineParser parser;
     addReportOptions(parser);
     parser.addOption({QStringLiteral("xlsx"), QStringLiteral("The workbook to write."), QStringLiteral("FILE")});
-    if (!parser.parse(arguments))
-        throw UsageError(parser.errorText());
+    parseOptions(parser, arguments);
     if (!parser.positionalArguments().isEmpty())
         throw UsageError(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
     const ReportOptions options = readReportOptions(parser);

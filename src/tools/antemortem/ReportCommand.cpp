@@ -15,6 +15,7 @@
 #include "datalayer/Exceptions.h"
 #include "datalayer/Query.h"
 #include "platform/MessageBox.h"
+#include "platform/SystemFolders.h"
 #include "reports/AnteMortemPdf.h"
 #include "reports/PageProgressLine.h"
 
@@ -51,7 +52,9 @@ void registerComponentForUserWhenMissing()
 {
     if (ClassePDFRegistrada())
         return;
-    const QString library = QDir(QCoreApplication::applicationDirPath()).filePath(NomeDLLPDFSplitMerge());
+    const QString library =
+        QDir(platform::privateLibraryFolder(QCoreApplication::applicationDirPath(), NomeDLLPDFSplitMerge()))
+            .filePath(NomeDLLPDFSplitMerge());
     if (RegistrarDLLUsuario(library, false))
         printError(QStringLiteral("The PDF component was not registered: registered %1 for this user.").arg(library));
 }
@@ -100,8 +103,7 @@ int runReport(const QStringList& arguments)
     parser.addOption({QStringLiteral("front"), QStringLiteral("Front pages PDF."), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("back"), QStringLiteral("Back page PDF."), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("out"), QStringLiteral("Merged notice PDF."), QStringLiteral("FILE")});
-    if (!parser.parse(arguments))
-        throw UsageError(parser.errorText());
+    parseOptions(parser, arguments);
     if (!parser.positionalArguments().isEmpty())
         throw UsageError(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
     const ReportOptions options = readReportOptions(parser);

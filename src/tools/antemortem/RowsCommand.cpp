@@ -40,8 +40,7 @@ int runRows(const QStringList& arguments)
 {
     QCommandLineParser parser;
     addReportOptions(parser);
-    if (!parser.parse(arguments))
-        throw UsageError(parser.errorText());
+    parseOptions(parser, arguments);
     if (!parser.positionalArguments().isEmpty())
         throw UsageError(QStringLiteral("Unexpected argument: %1").arg(parser.positionalArguments().first()));
     const ReportOptions options = readReportOptions(parser);

@@ -26,8 +26,7 @@ int runSoap(const QStringList& arguments)
     parser.addOption(endpoint);
     parser.addOption(params);
     parser.addOption(timeout);
-    if (!parser.parse(arguments))
-        throw UsageError(parser.errorText());
+    parseOptions(parser, arguments);
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 3 || positional.at(0) != u"call")
         throw UsageError(QStringLiteral("Usage: soap call INTERFACE OPERATION --endpoint URL --params FILE.json"));

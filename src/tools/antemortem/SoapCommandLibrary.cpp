@@ -10,7 +10,7 @@ extern "C" Q_DECL_EXPORT int antemortem_run_soap(const QStringList& arguments)
     try {
         return cli::runSoap(arguments);
     } catch (const cli::UsageError& e) {
-        cli::printError(e.text);
+        cli::printError(e.withUsage ? e.text + QLatin1Char('\n') + cli::commandUsage(QStringLiteral("soap")) : e.text);
         return cli::BadArguments;
     }
 }

@@ -14,39 +14,41 @@
 #include "RowsCommand.h"
 #include "hostdb/DriverMessages.h"
 #include "hostdb/SqliteProcess.h"
+#include "platform/RuntimeFolder.h"
 
-namespace {
-const char* kUsage =
-    "usage: antemortem COMMAND [options]\n"
-    "commands:\n"
-    "  demo-db --out DIR|URL [--date YYYY-MM-DD] [--days N] [--lots-per-day N] [--seed S]\n"
-    "          [--inconsistencies N] [--force]\n"
-    "  rows --db DIR|URL --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
-    "  report --db DIR|URL --date YYYY-MM-DD [--company N] [--order lot|sequence]\n"
-    "         [--hide-travel-time] [--front FILE] [--back FILE] [--out FILE]\n"
-    "  export --db DIR --date YYYY-MM-DD [--company N] [--order lot|sequence] --xlsx FILE\n"
-    "  bindings [--json | --wsdl INTERFACE [--endpoint URL]]\n"
-    "  soap call INTERFACE OPERATION --endpoint URL [--params FILE.json] [--timeout MS]\n"
-    "  boleto-json --db DIR --sql FILE [--list Titulo|Impressao|Cedente|Conta|Convenio]\n"
-    "              [--settings FILE]\n";
-}
+#ifndef ANTEMORTEM_VERSION
+#define ANTEMORTEM_VERSION "0"
+#endif
 
 int main(int argc, char** argv)
 {
     // Rendering PDFs needs fonts but no screen.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    platform::ensurePrivateRuntimeFolder();
     hostdb::configureSqliteForThisProcess();
     hostdb::quietStatementCleanupWarnings();
     QGuiApplication app(argc, argv);
     QStringList args = QCoreApplication::arguments();
     cli::hideArgumentSecrets(args);
     if (args.size() < 2) {
-        cli::printError(QString::fromLatin1(kUsage));
+        cli::printError(cli::programUsage());
         return cli::BadArguments;
     }
     const QString command = args.at(1);
+    if (command == QLatin1String("--help") || command == QLatin1String("-h")) {
+        cli::printLine(cli::programUsage());
+        return cli::Ok;
+    }
+    if (command == QLatin1String("--version")) {
+        cli::printLine(QStringLiteral("antemortem " ANTEMORTEM_VERSION));
+        return cli::Ok;
+    }
     args.removeAt(1); // the parser sees the program name and the command's options
+    if (!cli::commandUsage(command).isEmpty() && cli::asksForHelp(args.mid(1))) {
+        cli::printLine(cli::commandUsage(command));
+        return cli::Ok;
+    }
     const QMap<QString, std::function<int(const QStringList&)>> commands{
         {QStringLiteral("demo-db"), cli::runDemoDb},
         {QStringLiteral("rows"), cli::runRows},
@@ -58,13 +60,14 @@ int main(int argc, char** argv)
     };
     const auto it = commands.constFind(command);
     if (it == commands.constEnd()) {
-        cli::printError(QStringLiteral("Unknown command '%1'.\n").arg(command) + QString::fromLatin1(kUsage));
+        const QString what = command.startsWith(QLatin1Char('-')) ? QStringLiteral("option") : QStringLiteral("command");
+        cli::printError(QStringLiteral("Unknown %1 '%2'.\n").arg(what, command) + cli::programUsage());
         return cli::BadArguments;
     }
     try {
         return (*it)(args);
     } catch (const cli::UsageError& e) {
-        cli::printError(e.text);
+        cli::printError(e.withUsage ? e.text + QLatin1Char('\n') + cli::commandUsage(command) : e.text);
         return cli::BadArguments;
     }
 }
