@@ -33,9 +33,17 @@ CREATE POLICY sessao_propria ON zariz.zariz_session
 
 -- Rows of sessions that no longer exist are removed whenever rows are
 -- written. A session whose start the owner cannot see counts as alive.
+--
+-- The server takes one reading of its session list per transaction and keeps
+-- it: a session that connected after that reading would be missing from it
+-- and its rows taken for an ended session's. So the reading is thrown away
+-- first, and the DELETE reads the list afresh after it has fixed which rows
+-- it sees: every row it can see was written by a session that had started
+-- by then, and is in the list unless it has ended.
 CREATE OR REPLACE FUNCTION zariz.limpa_sessoes_encerradas() RETURNS trigger
   LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
+  PERFORM pg_stat_clear_snapshot();
   DELETE FROM zariz.zariz_session s
    WHERE NOT EXISTS (
          SELECT 1 FROM pg_stat_activity a
