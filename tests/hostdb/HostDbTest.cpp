@@ -235,10 +235,11 @@ TEST_F(StoredProgramsTest, CleanUpInAnOlderTransactionKeepsANewerSessionsRows)
     exec(QStringLiteral("insert into zariz.zariz_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 1)"));
     ASSERT_TRUE(a.commit());
     EXPECT_EQ(ownerValue(QStringLiteral("select string_agg(c_value, ',' order by n_value) from zariz.zariz_session"
-                                        " where session_id = '%1'").arg(sessionB)),
-              QStringLiteral("estacao-b,2"));
-    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from zariz.zariz_session where session_id = '%1'").arg(sessionA)),
-              QStringLiteral("1"));
+                                        " where session_id = '%1'").arg(sessionB)).toStdString(),
+              "estacao-b,2");
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from zariz.zariz_session where session_id = '%1'").arg(sessionA))
+                  .toStdString(),
+              "1");
     HostDatabase::close(workstationB);
 }
 
@@ -353,8 +354,9 @@ TEST(ServerLimitsTest, AddressesGetTheLimitsTheyLack)
         EXPECT_EQ(value(settings, "connect_timeout").toStdString(), c.connectTimeout);
         EXPECT_EQ(value(settings, "keepalives").toStdString(), "1");
         EXPECT_EQ(value(settings, "keepalives_idle").toStdString(), c.keepalivesIdle);
-        if (c.options)
+        if (c.options) {
             EXPECT_EQ(value(settings, "options").toStdString(), c.options);
+        }
     }
 
     qputenv("ANTEMORTEM_PG_STATEMENT_TIMEOUT", "90");

@@ -311,7 +311,7 @@ TEST_F(LookupDialog, TitleClicksSortByOneColumnAndKeepTheSearch)
             }
             EXPECT_EQ(orderBy, QStringList({"ORDER BY \"Razão Social\""}));
             // A case-sensitive prefix match in each database's own words.
-            EXPECT_EQ(where, QStringList({testdb::onServer() ? "WHERE Upper(\"Razão Social\") LIKE 'FRIG%' "
+            EXPECT_EQ(where, QStringList({testdb::onServer() ? "WHERE Upper(CAST(\"Razão Social\" AS text)) LIKE E'FRIG%' ESCAPE '' "
                                                              : "WHERE Upper(\"Razão Social\") GLOB 'FRIG*' "}));
 
             search(Maiusculas, Contendo, QStringLiteral("o'o"));
