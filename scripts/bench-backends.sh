@@ -80,13 +80,13 @@ load_run() {
   local start end pids=() failed=0 id pid
   start=$(date +%s.%N)
   for id in $(seq 1 "$workstations"); do
-    "$bin/pg_workstation" --db "$(login_url bench_1000)" --id "$id" --date 2026-12-15 --out "$out" \
-      >"$out/ws-$id.log" 2>&1 &
+    ( "$bin/pg_workstation" --db "$(login_url bench_1000)" --id "$id" --date 2026-12-15 --out "$out" \
+        >"$out/ws-$id.log" 2>&1; echo $? >"$out/rc-$id" ) &
     pids+=($!)
   done
   while [ "$(ls "$out"/ready-* 2>/dev/null | wc -l)" -lt "$workstations" ]; do sleep 0.05; done
   touch "$out/go"
-  for pid in "${pids[@]}"; do wait "$pid" || failed=$((failed + 1)); done
+  for pid in "${pids[@]}"; do wait "$pid" || true; done
   end=$(date +%s.%N)
   kill "$sampler" 2>/dev/null || true
   wait "$sampler" 2>/dev/null || true
@@ -98,8 +98,15 @@ load_run() {
       echo "workstation $id: notice missing or different"; failed=$((failed + 1))
     fi
   done
-  # Lost or foreign rows: each workstation says so on its log (exit 4).
-  grep -h "instead of its own\|read back\|still sees" "$out"/ws-*.log || true
+  # A failed workstation says why on its log (exit 4: lost or foreign rows).
+  local rc
+  for id in $(seq 1 "$workstations"); do
+    rc=$(cat "$out/rc-$id" 2>/dev/null || echo "?")
+    if [ "$rc" != 0 ]; then
+      echo "workstation $id (exit $rc): $(grep -v '^workstation [0-9]*: [0-9]* rows' "$out/ws-$id.log" | tail -2 | tr '\n' ' ')"
+      failed=$((failed + 1))
+    fi
+  done
   local pages
   pages=$(qpdf --show-npages "$out/notice-1.pdf" 2>/dev/null || echo "?")
   printf 'run %s: wall time %.2f s, peak client connections %s, notices of %s pages, failures %s\n' \
