@@ -103,7 +103,7 @@ load_run() {
   for id in $(seq 1 "$workstations"); do
     rc=$(cat "$out/rc-$id" 2>/dev/null || echo "?")
     if [ "$rc" != 0 ]; then
-      echo "workstation $id (exit $rc): $(grep -v '^workstation [0-9]*: [0-9]* rows' "$out/ws-$id.log" | tail -2 | tr '\n' ' ')"
+      echo "workstation $id (exit $rc): $(grep -v -e '^workstation [0-9]*: [0-9]* rows' -e '^QStandardPaths' "$out/ws-$id.log" | tail -2 | tr '\n' ' ')"
       failed=$((failed + 1))
     fi
   done

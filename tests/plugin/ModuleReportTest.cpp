@@ -268,7 +268,7 @@ TEST_F(ReportExportTest, ALockHeldElsewhereEndsInTheErrorDialogAndTheWindowWorks
 
     EXPECT_EQ(watch.shown, 1);
     ASSERT_EQ(dialogTexts.size(), 1) << watch.messages.join('\n').toStdString();
-    EXPECT_TRUE(dialogTexts[0].contains(QStringLiteral("lock timeout")) || dialogTexts[0].contains(QStringLiteral("ocupado")))
+    EXPECT_TRUE(dialogTexts[0].contains(QStringLiteral("ocupado por outra operação")))
         << dialogTexts[0].toStdString();
     EXPECT_TRUE(leftAfterTheFailure.isEmpty()) << leftAfterTheFailure.join(' ').toStdString();
     EXPECT_TRUE(watch.messages.isEmpty()) << watch.messages.join('\n').toStdString();
