@@ -137,7 +137,9 @@ void appendCopyValue(QByteArray& out, sqlite3_stmt* stmt, int column)
 }
 
 // The same demo data on a server: made in a scratch folder, then copied in
-// table by table, in one transaction with the schemas.
+// table by table, in one transaction with the schemas (and with dropping the
+// old ones, when they are replaced): the server shows the old database until
+// the new one is complete, and keeps it when the run is cut short.
 DemoSummary generateOnServer(const QString& url, const DemoOptions& o)
 {
     QTemporaryDir scratch;
@@ -149,6 +151,8 @@ DemoSummary generateOnServer(const QString& url, const DemoOptions& o)
 
     PgSession server(url);
     server.exec("BEGIN");
+    if (o.replace)
+        PgHostDatabase::drop(server);
     PgHostDatabase::install(server);
     static QAtomicInt counter;
     const QString name = QStringLiteral("hostdb-copy-%1").arg(counter.fetchAndAddRelaxed(1));

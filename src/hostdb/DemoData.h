@@ -15,6 +15,9 @@ struct DemoOptions {
     quint64 seed = 1;
     int inconsistencies = 0; // findings left by the accounting check
     QString rolePassword;    // the ZARIZ_USER role's password
+    // On a server: the host database's schemas there are dropped and written
+    // anew in one transaction, so that a run cut short leaves the old ones whole.
+    bool replace = false;
 };
 
 struct DemoSummary {

@@ -1,6 +1,7 @@
 #include "PgHostDatabase.h"
 #include "PgSession.h"
 #include "ServerAddress.h"
+#include "ServerLimits.h"
 
 #include <QFile>
 #include <QSqlDriver>
@@ -37,6 +38,13 @@ const char* kHasTables =
     "SELECT count(*) = 4 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
     " WHERE (n.nspname, c.relname) IN (('zariz', 'zariz_session'), ('zariz_fis', 'empresa'),"
     " ('zariz_pec', 'lote_abate'), ('zariz_ven', 'entidade'))";
+
+// A value of libpq's "key=value" form, quoted: it may hold blanks.
+QString connectionValue(QString value)
+{
+    value.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+    return QLatin1Char('\'') + value + QLatin1Char('\'');
+}
 
 QString errorText(const QSqlError& error)
 {
@@ -91,6 +99,11 @@ bool PgHostDatabase::isEmpty(const QString& url)
 void PgHostDatabase::drop(const QString& url)
 {
     PgSession session(url);
+    drop(session);
+}
+
+void PgHostDatabase::drop(PgSession& session)
+{
     session.exec("DROP SCHEMA IF EXISTS zariz, zariz_fis, zariz_pec, zariz_ven CASCADE");
 }
 
@@ -101,11 +114,10 @@ void PgHostDatabase::open(const QString& url, const QString& connectionName, boo
         throw EDatabaseError(QStringLiteral("Connection '%1' is already open.").arg(connectionName));
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QPSQL")))
         throw EDatabaseError(QStringLiteral("Qt's PostgreSQL driver (QPSQL) is not installed."));
-    const auto settings = serverSettings(url);
+    const auto settings = withConnectionLimits(serverSettings(url), ServerLimits::fromEnvironment());
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     QStringList options;
-    bool timeout = false;
     for (const auto& [key, value] : settings) {
         if (key == QLatin1String("host"))
             db.setHostName(value);
@@ -116,12 +128,8 @@ void PgHostDatabase::open(const QString& url, const QString& connectionName, boo
         else if (key == QLatin1String("user"))
             db.setUserName(value);
         else
-            options << key + QLatin1Char('=') + value;
-        timeout = timeout || key == QLatin1String("connect_timeout");
+            options << key + QLatin1Char('=') + connectionValue(value);
     }
-    // An unreachable server is an error after a while, never a hang.
-    if (!timeout)
-        options << QStringLiteral("connect_timeout=10");
     db.setConnectOptions(options.join(QLatin1Char(';')));
     if (!user.isEmpty())
         db.setUserName(user);

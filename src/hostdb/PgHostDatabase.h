@@ -25,6 +25,8 @@ public:
     static bool isEmpty(const QString& url);
     // Drops the four schemas and everything in them.
     static void drop(const QString& url);
+    // The same on a session of the caller's, inside the caller's transaction.
+    static void drop(class PgSession& session);
 
     // Opens a Qt SQL connection, switches it to the system's role and checks
     // that the schemas are there. Throws EDatabaseError with a clear message.

@@ -1,6 +1,7 @@
 #include "PgSession.h"
 #include "LibPq.h"
 #include "ServerAddress.h"
+#include "ServerLimits.h"
 
 #include <memory>
 #include <vector>
@@ -31,17 +32,11 @@ QString pgMessage(const char* text)
 
 PgSession::PgSession(const QString& url)
 {
+    const ServerLimits limits = ServerLimits::fromEnvironment();
     std::vector<QByteArray> keys, values;
-    bool timeout = false;
-    for (const auto& [key, value] : serverSettings(url)) {
+    for (const auto& [key, value] : withConnectionLimits(serverSettings(url), limits)) {
         keys.push_back(key.toUtf8());
         values.push_back(value.toUtf8());
-        timeout = timeout || key == QLatin1String("connect_timeout");
-    }
-    // An unreachable server is an error after a while, never a hang.
-    if (!timeout) {
-        keys.push_back("connect_timeout");
-        values.push_back("10");
     }
     std::vector<const char*> k, v;
     for (size_t i = 0; i < keys.size(); ++i) {
@@ -57,8 +52,14 @@ PgSession::PgSession(const QString& url)
         conn_ = nullptr;
         throw EDatabaseError(QStringLiteral("Cannot connect to %1: %2").arg(displayAddress(url), why));
     }
-    libpq().setClientEncoding(conn_, "UTF8");
-    exec("SET client_min_messages = warning");
+    try {
+        libpq().setClientEncoding(conn_, "UTF8");
+        exec("SET client_min_messages = warning");
+    } catch (...) {
+        libpq().finish(conn_);
+        conn_ = nullptr;
+        throw;
+    }
 }
 
 PgSession::~PgSession()

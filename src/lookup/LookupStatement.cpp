@@ -39,6 +39,17 @@ QString globFromLike(const QString& like)
     return glob;
 }
 
+// A string literal the server reads the same whatever its string settings:
+// an escape string, with its backslashes and quotes doubled.
+QString serverLiteral(const QString& value)
+{
+    QString inner = value;
+    inner.remove(QChar(0));
+    inner.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
+    inner.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QStringLiteral("E'") + inner + QLatin1Char('\'');
+}
+
 } // namespace
 
 QString quoteIdentifier(const QString& name)
@@ -115,7 +126,14 @@ QString Predicado(const QString& operador, const QString& valor)
 QString searchCondition(SqlDialect dialect, LetterCase letterCase, const QString& column,
                         const QString& operador, const QString& valor)
 {
+    const bool pattern = operador == kIniciado || operador == kFinalizado || operador == kContendo;
+    const bool server = dialect == SqlDialect::PostgreSQL;
     QString side = quoteIdentifier(column);
+    // SQLite changes the case of a number's text and matches a pattern
+    // against it; the server does so only for text, so there the column is
+    // read as text first. Compared as typed, a number stays a number on both.
+    if (server && (pattern || letterCase != LetterCase::AsTyped))
+        side = QStringLiteral("CAST(") + side + QStringLiteral(" AS text)");
     QString value = valor;
     switch (letterCase) {
     case LetterCase::Upper:
@@ -131,13 +149,25 @@ QString searchCondition(SqlDialect dialect, LetterCase letterCase, const QString
     }
 
     QString predicate;
-    const bool pattern = operador == kIniciado || operador == kFinalizado || operador == kContendo;
     if (dialect == SqlDialect::SQLite && pattern) {
         const QString v = globFromLike(trimControl(value));
         const QString glob = operador == kIniciado     ? v + QLatin1Char('*')
                              : operador == kFinalizado ? QLatin1Char('*') + v
                                                        : QLatin1Char('*') + v + QLatin1Char('*');
         predicate = QStringLiteral("GLOB ") + quoteLiteral(glob) + QLatin1Char(' ');
+    } else if (server) {
+        // A backslash in the text is a backslash, as on SQLite: the pattern
+        // has no escape character.
+        const QString v = trimControl(value);
+        if (operador == kIniciado)
+            predicate = QStringLiteral("LIKE ") + serverLiteral(v + QLatin1Char('%')) + QStringLiteral(" ESCAPE '' ");
+        else if (operador == kFinalizado)
+            predicate = QStringLiteral("LIKE ") + serverLiteral(QLatin1Char('%') + v) + QStringLiteral(" ESCAPE '' ");
+        else if (operador == kContendo)
+            predicate = QStringLiteral("LIKE ") + serverLiteral(QLatin1Char('%') + v + QLatin1Char('%'))
+                        + QStringLiteral(" ESCAPE '' ");
+        else
+            predicate = operador + QLatin1Char(' ') + serverLiteral(v) + QLatin1Char(' ');
     } else {
         predicate = Predicado(operador, value);
     }

@@ -51,7 +51,10 @@ QString Predicado(const QString& operador, const QString& valor);
 // The full condition line ("WHERE ..."). SQLite's LIKE ignores the case of
 // ASCII letters, so for SQLite the pattern operators use GLOB, which keeps
 // the case as the user chose it; the user's LIKE wildcards (% and _) keep
-// their meaning there.
+// their meaning there. On PostgreSQL the search behaves as on SQLite: a
+// backslash is a backslash (the pattern has no escape character), a number
+// column is read as text for a pattern or a change of case, and the value is
+// an escape string, read the same whatever the server's string settings.
 QString searchCondition(SqlDialect dialect, LetterCase letterCase, const QString& column,
                         const QString& operador, const QString& valor);
 

@@ -163,7 +163,11 @@ void TF_PesquisaGlobal::FormShow(QObject*)
 
 void TF_PesquisaGlobal::setWordSearchParameter()
 {
-    const QString value = LookupStatement::trimControl(LookupStatement::upperAscii(Word_Search->text()));
+    QString value = LookupStatement::trimControl(LookupStatement::upperAscii(Word_Search->text()));
+    // The server's LIKE takes a backslash as its escape character; the
+    // embedded database's, as the text it is.
+    if (lookup::dialectOf(*Query) == SqlDialect::PostgreSQL)
+        value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
     QString pattern;
     if (RadioButton1->isChecked())
         pattern = QLatin1Char('%') + value + QLatin1Char('%');

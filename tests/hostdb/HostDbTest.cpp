@@ -17,6 +17,7 @@
 #include "hostdb/PgHostDatabase.h"
 #include "hostdb/PgSession.h"
 #include "hostdb/ServerAddress.h"
+#include "hostdb/ServerLimits.h"
 #include "hostdb/SqliteProcess.h"
 
 #include <sqlite3.h>
@@ -210,6 +211,38 @@ TEST_F(StoredProgramsTest, ParameterRowsBelongToTheSessionThatWroteThem)
     HostDatabase::close(connectionName);
 }
 
+// The clean-up of ended sessions runs inside the writer's transaction, whose
+// reading of the server's session list may be older than a session that
+// connected and wrote rows meanwhile: those rows stay.
+TEST_F(StoredProgramsTest, CleanUpInAnOlderTransactionKeepsANewerSessionsRows)
+{
+    if (!onServer())
+        GTEST_SKIP() << "the embedded database has one workstation per file";
+    QSqlDatabase a = QSqlDatabase::database(connectionName, false);
+    ASSERT_TRUE(a.transaction());
+    const QString sessionA = HostDatabase::sessionId(connectionName);
+
+    const QString workstationB = connectionName + QStringLiteral("-b");
+    HostDatabase::open(location(), workstationB);
+    const QString sessionB = HostDatabase::sessionId(workstationB);
+    {
+        QSqlQuery b(QSqlDatabase::database(workstationB, false));
+        ASSERT_TRUE(b.exec(QStringLiteral("insert into zariz.zariz_session (name, c_value, n_value)"
+                                          " values ('*BDE*USER NAME', 'estacao-b', 1), ('*BDE*LANGUAGE', '2', 2)")))
+            << b.lastError().text().toStdString();
+    }
+
+    exec(QStringLiteral("insert into zariz.zariz_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '3', 1)"));
+    ASSERT_TRUE(a.commit());
+    EXPECT_EQ(ownerValue(QStringLiteral("select string_agg(c_value, ',' order by n_value) from zariz.zariz_session"
+                                        " where session_id = '%1'").arg(sessionB)).toStdString(),
+              "estacao-b,2");
+    EXPECT_EQ(ownerValue(QStringLiteral("select count(*) from zariz.zariz_session where session_id = '%1'").arg(sessionA))
+                  .toStdString(),
+              "1");
+    HostDatabase::close(workstationB);
+}
+
 TEST_F(StoredProgramsTest, RoleIsTakenOnlyByGrantedLogins)
 {
     if (!onServer())
@@ -284,6 +317,84 @@ TEST(HostDatabaseTest, ServerFailuresAreClearErrors)
         }
         EXPECT_FALSE(QSqlDatabase::contains(QStringLiteral("bad")));
     }
+}
+
+// Every server connection has limits: the connect timeout has a floor (0
+// would wait forever), keep-alives and the lock and statement limits are on
+// unless the address sets its own, and the string rules come last, so that
+// nothing in the address turns them off.
+TEST(ServerLimitsTest, AddressesGetTheLimitsTheyLack)
+{
+    hostdb::ServerLimits limits;
+    limits.lockSeconds = 5;
+    limits.statementSeconds = 70;
+    using Settings = std::vector<std::pair<QString, QString>>;
+    const auto value = [](const Settings& settings, const char* key) {
+        for (const auto& [k, v] : settings)
+            if (k == QLatin1String(key))
+                return v;
+        return QStringLiteral("<none>");
+    };
+    const struct {
+        Settings address;
+        const char* connectTimeout;
+        const char* keepalivesIdle;
+        const char* options;
+    } cases[] = {
+        {{}, "10", "30", "-c lock_timeout=5s -c statement_timeout=70s -c standard_conforming_strings=on"},
+        {{{"connect_timeout", "0"}}, "10", "30", nullptr},
+        {{{"connect_timeout", "1"}}, "2", "30", nullptr},
+        {{{"connect_timeout", "45"}, {"keepalives_idle", "5"}}, "45", "5", nullptr},
+        {{{"options", "-c standard_conforming_strings=off -c lock_timeout=2s"}}, "10", "30",
+         "-c lock_timeout=5s -c statement_timeout=70s -c standard_conforming_strings=off -c lock_timeout=2s"
+         " -c standard_conforming_strings=on"},
+    };
+    for (const auto& c : cases) {
+        const Settings settings = hostdb::withConnectionLimits(c.address, limits);
+        EXPECT_EQ(value(settings, "connect_timeout").toStdString(), c.connectTimeout);
+        EXPECT_EQ(value(settings, "keepalives").toStdString(), "1");
+        EXPECT_EQ(value(settings, "keepalives_idle").toStdString(), c.keepalivesIdle);
+        if (c.options) {
+            EXPECT_EQ(value(settings, "options").toStdString(), c.options);
+        }
+    }
+
+    qputenv("ANTEMORTEM_PG_STATEMENT_TIMEOUT", "90");
+    EXPECT_EQ(hostdb::ServerLimits::fromEnvironment().statementSeconds, 90);
+    EXPECT_EQ(hostdb::ServerLimits::fromEnvironment().lockSeconds, hostdb::ServerLimits::kDefaultLockSeconds);
+    for (const char* bad : {"0", "-3", "30s", "forever"}) {
+        qputenv("ANTEMORTEM_PG_STATEMENT_TIMEOUT", bad);
+        EXPECT_THROW(hostdb::ServerLimits::fromEnvironment(), EDatabaseError) << bad;
+    }
+    qunsetenv("ANTEMORTEM_PG_STATEMENT_TIMEOUT");
+}
+
+// A session's limits and string rules hold on the server, whatever the
+// database sets for its sessions.
+TEST_F(StoredProgramsTest, ServerSessionsHaveTheirLimitsAndStandardStrings)
+{
+    if (!onServer())
+        GTEST_SKIP() << "server connections only";
+    ownerExec(QStringLiteral("ALTER DATABASE \"%1\" SET standard_conforming_strings = off").arg(database_.databaseName()));
+    const QString name = connectionName + QStringLiteral("-limits");
+    HostDatabase::open(location(), name);
+    {
+        QSqlQuery q(QSqlDatabase::database(name, false));
+        ASSERT_TRUE(q.exec(QStringLiteral("select current_setting('standard_conforming_strings'),"
+                                          " current_setting('lock_timeout'), current_setting('statement_timeout')"))
+                    && q.next());
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("on"));
+        EXPECT_EQ(q.value(1).toString(), QStringLiteral("30s"));
+        EXPECT_EQ(q.value(2).toString(), QStringLiteral("10min"));
+        // A value bound with a backslash arrives as it is.
+        q.prepare(QStringLiteral("select ?::text"));
+        q.addBindValue(QStringLiteral("a\\b'c"));
+        ASSERT_TRUE(q.exec() && q.next()) << q.lastError().text().toStdString();
+        EXPECT_EQ(q.value(0).toString(), QStringLiteral("a\\b'c"));
+    }
+    HostDatabase::close(name);
+    hostdb::PgSession session(location());
+    EXPECT_EQ(session.value("select current_setting('standard_conforming_strings')"), QStringLiteral("on"));
 }
 
 // Every table's rows, in key order, hashed: the content of a host database.

@@ -6,6 +6,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include "FormsTestSupport.h"
 #include "TestHostDatabase.h"
@@ -24,7 +25,7 @@ const QString kCompanies = QStringLiteral(
     "SELECT Codigo_Empresa \"Código\",Razao_Social \"Razão Social\" from Empresa");
 
 enum Radio { Maiusculas, Minusculas, Identico };
-enum Operator { Iniciado = 0, Finalizado = 1, Contendo = 2 };
+enum Operator { Iniciado = 0, Finalizado = 1, Contendo = 2, Igual = 3, Maior = 6 };
 
 class LookupDialog : public ::testing::Test {
 protected:
@@ -40,8 +41,12 @@ protected:
             // On the server: a table of the workstation's database, read with the system's role.
             server_ = std::make_unique<testdb::TestHostDatabase>();
             server_->create();
+            // A database may turn the standard's string rules off: the
+            // workstation's searches must not depend on them.
             QString sql = QStringLiteral("CREATE TABLE Empresa (Codigo_Empresa INTEGER, Razao_Social TEXT);"
-                                         "GRANT SELECT ON Empresa TO zariz_user;");
+                                         "GRANT SELECT ON Empresa TO zariz_user;"
+                                         "ALTER DATABASE \"%1\" SET standard_conforming_strings = off;")
+                              .arg(server_->databaseName());
             for (const char* row : rows)
                 sql += QStringLiteral("INSERT INTO Empresa VALUES (%1);").arg(QString::fromUtf8(row));
             hostdb::PgSession(server_->ownerLocation()).exec(sql.toUtf8());
@@ -120,12 +125,24 @@ protected:
                                            "INSERT INTO Empresa SELECT i, 'EMPRESA ' || i FROM n")
                                 .arg(first)
                                 .arg(last);
+        runOnDatabase(sql);
+    }
+
+    // "code, 'name'" value lists, as SQL writes them.
+    void addRows(std::initializer_list<const char*> rows)
+    {
+        for (const char* row : rows)
+            runOnDatabase(QStringLiteral("INSERT INTO Empresa VALUES (%1)").arg(QString::fromUtf8(row)));
+    }
+
+    void runOnDatabase(const QString& sql)
+    {
         if (server_) {
             hostdb::PgSession(server_->ownerLocation()).exec(sql.toUtf8());
             return;
         }
         QSqlQuery q(QSqlDatabase::database(connectionName_, false));
-        ASSERT_TRUE(q.exec(sql));
+        ASSERT_TRUE(q.exec(sql)) << sql.toStdString();
     }
 
     std::unique_ptr<TF_PesquisaGlobal5> dialog;
@@ -155,6 +172,56 @@ TEST_F(LookupDialog, SearchWithOneMatchAcceptsItAtOnce)
         const QVariant result = open([&](TF_PesquisaGlobal5&) { search(c.radio, c.op, QString::fromUtf8(c.text)); });
         EXPECT_EQ(result, QVariant(qlonglong(c.code))) << c.text;
     }
+}
+
+// One table of searches that find the same companies on either backend: a
+// backslash is a backslash, a number column is searched as text or as a
+// number, and no quote or backslash in the text ends its literal.
+TEST_F(LookupDialog, SearchesFindTheSameRowsOnEitherBackend)
+{
+    addRows({"7, 'A\\B LTDA'", "8, 'TERMINA EM \\'", "10, 'CARNES 10 IRMAOS'"});
+    QStringList messages;
+    const platform::MessageResponder previous =
+        platform::setMessageResponder([&](const platform::MessageRequest& request) {
+            messages << request.text;
+            return platform::MessageResult::Ok;
+        });
+    const struct {
+        const char* field;
+        Radio radio;
+        Operator op;
+        const char* text;
+        const char* codes;
+    } cases[] = {
+        {"Razão Social", Maiusculas, Contendo, "a\\b", "7"},
+        {"Razão Social", Identico, Finalizado, "EM \\", "8"},
+        {"Razão Social", Identico, Contendo, "\\", "7,8"},
+        {"Razão Social", Maiusculas, Contendo, "x\\' UNION SELECT 99, 'INJ' --", ""},
+        {"Razão Social", Maiusculas, Contendo, "' UNION SELECT 99, 'INJ' --", ""},
+        {"Código", Maiusculas, Contendo, "1", "10"},
+        {"Código", Identico, Iniciado, "1", "10"},
+        {"Código", Minusculas, Igual, "7", "7"},
+        {"Código", Identico, Maior, "7", "8,10"},
+        {"Código", Identico, Igual, "4", "4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.text);
+        QStringList found;
+        const QVariant chosen = open([&](TF_PesquisaGlobal5& d) {
+            d.ComboBox1->setCurrentIndex(d.ComboBox1->findText(QString::fromUtf8(c.field)));
+            search(c.radio, c.op, QString::fromUtf8(c.text));
+            if (d.isVisible()) {
+                found = column(0);
+                QTest::keyClick(d.DBGrid1, Qt::Key_Escape);
+            }
+        });
+        if (!chosen.isNull() && chosen.isValid())
+            found = {chosen.toString()};
+        std::sort(found.begin(), found.end(), [](const QString& a, const QString& b) { return a.toInt() < b.toInt(); });
+        EXPECT_EQ(found.join(QLatin1Char(',')).toStdString(), c.codes);
+    }
+    platform::setMessageResponder(previous);
+    EXPECT_TRUE(messages.isEmpty()) << messages.join(QLatin1Char('\n')).left(500).toStdString();
 }
 
 TEST_F(LookupDialog, SeveralMatchesKeepTheDialogOpenNoneLeavesAnEmptyGrid)
@@ -244,7 +311,7 @@ TEST_F(LookupDialog, TitleClicksSortByOneColumnAndKeepTheSearch)
             }
             EXPECT_EQ(orderBy, QStringList({"ORDER BY \"Razão Social\""}));
             // A case-sensitive prefix match in each database's own words.
-            EXPECT_EQ(where, QStringList({testdb::onServer() ? "WHERE Upper(\"Razão Social\") LIKE 'FRIG%' "
+            EXPECT_EQ(where, QStringList({testdb::onServer() ? "WHERE Upper(CAST(\"Razão Social\" AS text)) LIKE E'FRIG%' ESCAPE '' "
                                                              : "WHERE Upper(\"Razão Social\") GLOB 'FRIG*' "}));
 
             search(Maiusculas, Contendo, QStringLiteral("o'o"));

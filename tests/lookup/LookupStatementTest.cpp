@@ -34,8 +34,14 @@ TEST(LookupStatement, ConditionFollowsTheLetterCaseAndTheDialect)
               QStringLiteral("WHERE Upper(\"Razão \"\"Social\"\"\") LIKE 'SãO%' "));
     EXPECT_EQ(searchCondition(SqlDialect::Oracle, LetterCase::Lower, column, "=", QStringLiteral("ABÇ")),
               QStringLiteral("WHERE Lower(\"Razão \"\"Social\"\"\") = 'abÇ' "));
-    EXPECT_EQ(searchCondition(SqlDialect::PostgreSQL, LetterCase::AsTyped, column, "Finalizado", QStringLiteral("Ab")),
-              QStringLiteral("WHERE \"Razão \"\"Social\"\"\" LIKE '%Ab' "));
+    // PostgreSQL: the column read as text for a pattern or a change of case,
+    // the value an escape string, the pattern without an escape character.
+    EXPECT_EQ(searchCondition(SqlDialect::PostgreSQL, LetterCase::AsTyped, column, "Finalizado", QStringLiteral("A\\b'")),
+              QStringLiteral("WHERE CAST(\"Razão \"\"Social\"\"\" AS text) LIKE E'%A\\\\b''' ESCAPE '' "));
+    EXPECT_EQ(searchCondition(SqlDialect::PostgreSQL, LetterCase::Upper, QStringLiteral("Código"), "=", QStringLiteral("7")),
+              QStringLiteral("WHERE Upper(CAST(\"Código\" AS text)) = E'7' "));
+    EXPECT_EQ(searchCondition(SqlDialect::PostgreSQL, LetterCase::AsTyped, QStringLiteral("Código"), ">", QStringLiteral("7")),
+              QStringLiteral("WHERE \"Código\" > E'7' "));
     // SQLite: GLOB keeps the case; LIKE wildcards keep their meaning, GLOB's own are literal.
     EXPECT_EQ(searchCondition(SqlDialect::SQLite, LetterCase::AsTyped, QStringLiteral("Nome"), "Contendo",
                               QStringLiteral("a%b_c*d?e[f'g")),

@@ -212,6 +212,71 @@ TEST_F(ReportExportTest, PreviewShowsTheNoticeOfTheDateAndCompanyAndWritesNoFile
               QStringList{QStringLiteral("Não existem dados a serem exibidos para a data informada.")});
 }
 
+// Another session holds a lock the report needs for longer than the
+// connection's lock limit: the error dialog says the database is busy, no
+// file is left, and once the lock is gone the same window makes the notice.
+TEST_F(ReportExportTest, ALockHeldElsewhereEndsInTheErrorDialogAndTheWindowWorksOnceItIsGone)
+{
+    if (!testdb::onServer())
+        GTEST_SKIP() << "a server connection";
+    host->exec("select set_config('lock_timeout', '1s', false)");
+    auto locker = std::make_unique<hostdb::PgSession>(host->database.ownerLocation());
+    locker->exec("BEGIN; LOCK TABLE zariz_pec.lote_abate IN ACCESS EXCLUSIVE MODE");
+    const QString opened = host->openerLog.file(QStringLiteral("args"));
+    QFile::remove(opened);
+    const auto pdfsLeft = [] {
+        QStringList pdfs;
+        QDirIterator files(host->systemTemp.path(), {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext())
+            pdfs << files.next();
+        return pdfs;
+    };
+    for (const QString& pdf : pdfsLeft())
+        QFile::remove(pdf);
+
+    QStringList dialogTexts;
+    QTimer errorDialog;
+    errorDialog.setInterval(10);
+    QObject::connect(&errorDialog, &QTimer::timeout, [&] {
+        QWidget* dialog = QApplication::activeModalWidget();
+        if (!dialog || dialog->objectName() != QLatin1String("F_Erro") || !dialog->isVisible())
+            return;
+        if (auto* memo = dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+            dialogTexts << memo->toPlainText();
+        dialog->close();
+    });
+    errorDialog.start();
+    QStringList leftAfterTheFailure;
+    ModalWatch watch(kReportWindow, [&](QWidget& form) {
+        auto* company = form.findChild<QLineEdit*>(QStringLiteral("edEmpresa"));
+        auto* date = form.findChild<QLineEdit*>(QStringLiteral("cxDataAbate"));
+        auto* report = form.findChild<QAbstractButton*>(QStringLiteral("B_Visualiza"));
+        ASSERT_TRUE(company && date && report);
+        company->setFocus();
+        company->selectAll();
+        QTest::keyClicks(company, QStringLiteral("0"));
+        date->setFocus();
+        date->selectAll();
+        QTest::keyClicks(date, QStringLiteral("15122026"));
+        QTest::mouseClick(report, Qt::LeftButton);
+        leftAfterTheFailure = pdfsLeft();
+        locker.reset(); // the other session ends; its lock goes
+        QTest::mouseClick(report, Qt::LeftButton);
+    });
+    host->showReport(true);
+    host->exec("select set_config('lock_timeout', '30s', false)");
+
+    EXPECT_EQ(watch.shown, 1);
+    ASSERT_EQ(dialogTexts.size(), 1) << watch.messages.join('\n').toStdString();
+    EXPECT_TRUE(dialogTexts[0].contains(QStringLiteral("ocupado por outra operação")))
+        << dialogTexts[0].toStdString();
+    EXPECT_TRUE(leftAfterTheFailure.isEmpty()) << leftAfterTheFailure.join(' ').toStdString();
+    EXPECT_TRUE(watch.messages.isEmpty()) << watch.messages.join('\n').toStdString();
+    EXPECT_TRUE(reportWindows().isEmpty()) << "the notice was made and the window closed";
+    const QString merged = host->privateTempFolder().filePath(QStringLiteral("AnteMortem.pdf"));
+    EXPECT_EQ(recordedArguments(opened, 10000), QStringList{merged});
+}
+
 // Last: the session it ends is the one the other tests of this process share.
 // The server drops the connection while the report's query runs: the
 // module's error dialog says so, no notice or layout file is left, nothing

@@ -5,6 +5,7 @@
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <array>
 #include <gtest/gtest.h>
 #include <vector>
@@ -198,6 +199,17 @@ TEST_F(ReportCommandTest, ServerFailuresAreClearErrorsAndLeaveNoNotice)
                    " LANGUAGE plpgsql SECURITY DEFINER AS $$ BEGIN"
                    " PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NULL; END $$");
     }
+    // Another session holds a lock the report needs, for longer than the
+    // lock limit; a statement runs for longer than the statement limit.
+    testdb::TestHostDatabase locked;
+    locked.generate(small);
+    hostdb::PgSession locker(locked.ownerLocation());
+    locker.exec("BEGIN; LOCK TABLE zariz_pec.lote_abate IN ACCESS EXCLUSIVE MODE");
+    testdb::TestHostDatabase slow;
+    slow.generate(small);
+    hostdb::PgSession(slow.ownerLocation())
+        .exec("CREATE OR REPLACE FUNCTION zariz.nls_date_text(p_data date) RETURNS text"
+              " LANGUAGE plpgsql AS $$ BEGIN PERFORM pg_sleep(30); RETURN NULL; END $$");
     const QString wrongPassword = suite->file("wrong-pgpass");
     {
         QFile file(wrongPassword);
@@ -218,6 +230,9 @@ TEST_F(ReportCommandTest, ServerFailuresAreClearErrorsAndLeaveNoNotice)
         {"wrong password", db(), {{"PGPASSFILE", wrongPassword}}, "password authentication failed"},
         {"no schemas", empty.location(), {}, "holds no host database"},
         {"connection dropped", dropping.location(), {}, "connection to the database server was lost"},
+        {"lock held", locked.location(), {{"ANTEMORTEM_PG_LOCK_TIMEOUT", "1"}}, "lock timeout"},
+        {"statement too long", slow.location(), {{"ANTEMORTEM_PG_STATEMENT_TIMEOUT", "1"}}, "statement timeout"},
+        {"limit not a number", db(), {{"ANTEMORTEM_PG_LOCK_TIMEOUT", "0"}}, "ANTEMORTEM_PG_LOCK_TIMEOUT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -230,6 +245,55 @@ TEST_F(ReportCommandTest, ServerFailuresAreClearErrorsAndLeaveNoNotice)
         EXPECT_FALSE(r.err.contains(QStringLiteral("Unable to free statement"))) << r.err.toStdString();
         EXPECT_FALSE(QFile::exists(out));
     }
+}
+
+// Replacing a server's host database is one transaction: a run killed while
+// it writes leaves the old data whole, and a complete run replaces it.
+TEST_F(ReportCommandTest, AReplacementCutShortLeavesTheOldDatabaseWhole)
+{
+    if (!testdb::onServer())
+        GTEST_SKIP() << "server databases only";
+    testdb::TestHostDatabase target;
+    ASSERT_EQ(run("antemortem", {"demo-db", "--out", target.ownerLocation(), "--days", "1", "--lots-per-day", "7"}).exitCode, 0);
+    hostdb::PgSession owner(target.ownerLocation());
+    const QByteArray lots = "SELECT count(*) FROM zariz_pec.lote_abate";
+    ASSERT_EQ(owner.value(lots), QStringLiteral("7"));
+
+    // A workstation reading the old lots keeps the replacement waiting in
+    // the middle of its transaction; it is killed there, then the reader ends.
+    hostdb::PgSession reader(target.ownerLocation());
+    reader.exec("BEGIN; SELECT count(*) FROM zariz_pec.lote_abate");
+    QProcess replacing;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TMPDIR", suite->path());
+    env.insert("ANTEMORTEM_PG_LOCK_TIMEOUT", "120");
+    replacing.setProcessEnvironment(env);
+    replacing.start(testBinaryDir() + "/antemortem",
+                    {"demo-db", "--out", target.ownerLocation(), "--force", "--days", "1", "--lots-per-day", "50"});
+    ASSERT_TRUE(replacing.waitForStarted());
+    bool waiting = false;
+    for (int i = 0; i < 6000 && !waiting && replacing.state() == QProcess::Running; ++i) {
+        waiting = owner.value("SELECT count(*) FROM pg_locks WHERE NOT granted") != QLatin1String("0");
+        if (!waiting)
+            QThread::msleep(10);
+    }
+    ASSERT_TRUE(waiting) << replacing.readAllStandardError().toStdString();
+    replacing.kill();
+    replacing.waitForFinished();
+    reader.exec("ROLLBACK");
+    // The server ends the killed session's transaction when it finds its client gone.
+    const QByteArray others = "SELECT count(*) FROM pg_stat_activity WHERE datname = current_database()"
+                              " AND pid <> pg_backend_pid() AND query NOT LIKE 'ROLLBACK%'";
+    for (int i = 0; i < 1000 && owner.value(others) != QLatin1String("0"); ++i)
+        QThread::msleep(10);
+    EXPECT_EQ(owner.value(others), QStringLiteral("0"));
+    EXPECT_EQ(owner.value(lots), QStringLiteral("7"));
+    EXPECT_EQ(owner.value("SELECT count(*) FROM zariz_fis.empresa"), QStringLiteral("4"));
+
+    ASSERT_EQ(run("antemortem", {"demo-db", "--out", target.ownerLocation(), "--force", "--days", "1", "--lots-per-day", "9"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(owner.value(lots), QStringLiteral("9"));
 }
 
 // The same demo seed on both backends: the same rows, byte for byte, for all

@@ -92,13 +92,13 @@ int writeToServer(const QString& url, const hostdb::DemoOptions& options, bool f
     QElapsedTimer timer;
     timer.start();
     try {
-        if (!hostdb::PgHostDatabase::isEmpty(url)) {
-            if (!force)
-                throw UsageError(QStringLiteral("--out: the database %1 is not empty; use --force to replace its host database.")
-                                     .arg(hostdb::displayAddress(url)));
-            hostdb::PgHostDatabase::drop(url);
-        }
-        const hostdb::DemoSummary summary = hostdb::DemoData::generate(url, options);
+        if (!force && !hostdb::PgHostDatabase::isEmpty(url))
+            throw UsageError(QStringLiteral("--out: the database %1 is not empty; use --force to replace its host database.")
+                                 .arg(hostdb::displayAddress(url)));
+        // The old schemas go in the transaction that writes the new ones.
+        hostdb::DemoOptions replacing = options;
+        replacing.replace = force;
+        const hostdb::DemoSummary summary = hostdb::DemoData::generate(url, replacing);
         printSummary(hostdb::displayAddress(url), summary, options, timer.elapsed());
     } catch (const Exception& e) {
         printError(e.message());

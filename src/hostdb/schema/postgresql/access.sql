@@ -33,15 +33,30 @@ CREATE POLICY sessao_propria ON zariz.zariz_session
 
 -- Rows of sessions that no longer exist are removed whenever rows are
 -- written. A session whose start the owner cannot see counts as alive.
+--
+-- The server takes one reading of its session list per transaction and keeps
+-- it: a session that connected after that reading would be missing from it
+-- and its rows taken for an ended session's. So the reading is thrown away
+-- first, and the DELETE reads the list afresh after it has fixed which rows
+-- it sees: every row it can see was written by a session that had started
+-- by then, and is in the list unless it has ended.
+--
+-- Sessions that write at the same time would otherwise delete the same rows
+-- in different orders and wait for each other (the server then cancels one
+-- of the writes): each skips the rows another is already removing.
 CREATE OR REPLACE FUNCTION zariz.limpa_sessoes_encerradas() RETURNS trigger
   LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
 BEGIN
+  PERFORM pg_stat_clear_snapshot();
   DELETE FROM zariz.zariz_session s
-   WHERE NOT EXISTS (
-         SELECT 1 FROM pg_stat_activity a
-          WHERE a.pid::text = split_part(s.session_id, '@', 1)
-            AND (a.backend_start IS NULL
-                 OR a.pid::text || '@' || to_char(a.backend_start AT TIME ZONE 'UTC', 'YYYYMMDDHH24MISSUS') = s.session_id));
+   WHERE s.ctid IN (
+         SELECT e.ctid FROM zariz.zariz_session e
+          WHERE NOT EXISTS (
+                SELECT 1 FROM pg_stat_activity a
+                 WHERE a.pid::text = split_part(e.session_id, '@', 1)
+                   AND (a.backend_start IS NULL
+                        OR a.pid::text || '@' || to_char(a.backend_start AT TIME ZONE 'UTC', 'YYYYMMDDHH24MISSUS') = e.session_id))
+            FOR UPDATE SKIP LOCKED);
   RETURN NULL;
 END
 $$;
