@@ -373,3 +373,71 @@ TEST(SoapClient, UnreadableAnswersSayWhatFailed)
         }
     }
 }
+
+TEST(SoapClient, StopsReadingNearTheLimit)
+{
+    // What the server got out before the client closed is the limit plus
+    // what the buffers on the way hold (the server's queue of 256 KiB, the
+    // system's socket buffers, the client's block of 64 KiB): the answer is
+    // never read ahead of the check, whatever its framing.
+    constexpr qint64 limit = 1024 * 1024;
+    constexpr qint64 huge = 1024 * limit;
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n";
+    for (const bool chunked : {true, false}) {
+        StreamingServer server(ok + (chunked ? "Transfer-Encoding: chunked\r\n\r\n" : "Connection: close\r\n\r\n"),
+                               averbaAnswer(huge), chunked);
+        SoapClient client(registry(), QStringLiteral("ATMWebSvrPortType"), server.url(),
+                          SoapClientLimits{.timeoutMs = 60000, .maxResponseBytes = limit});
+        auto request = client.newRequest(QStringLiteral("averbaCTe"));
+        EXPECT_THROW(client.call(QStringLiteral("averbaCTe"), *request), SoapTransportError);
+        EXPECT_LT(server.sent, limit + 16 * 1024 * 1024) << (chunked ? "chunked" : "until close");
+    }
+}
+
+TEST(SoapClient, ReadsEveryFraming)
+{
+    // Chunks as servers cut them (extensions, sizes in either case, trailers),
+    // an interim 100 answer, and credentials in the URL sent once the server
+    // asks for them.
+    const QByteArray envelope = "<S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\"><S:Body>"
+                                "<m:averbaCTeResponse xmlns:m=\"urn:ATMWebSvr\"><return>ok</return>"
+                                "</m:averbaCTeResponse></S:Body></S:Envelope>";
+    auto chunks = [&](qsizetype cut) {
+        return QByteArray::number(cut, 16).toUpper() + ";name=value\r\n" + envelope.left(cut) + "\r\n"
+            + QByteArray::number(envelope.size() - cut, 16) + "\r\n" + envelope.mid(cut) + "\r\n0\r\nX-Trailer: 1\r\n\r\n";
+    };
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n";
+    int asked = 0;
+    const struct {
+        const char* name;
+        FakeHttpServer::Handler handler;
+    } cases[] = {
+        {"chunks", [&](const QByteArray&) { return ok + "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + chunks(45); }},
+        {"continue", [&](const QByteArray&) {
+             return "HTTP/1.1 100 Continue\r\n\r\n" + http("200 OK", envelope);
+         }},
+        {"basic", [&](const QByteArray& request) {
+             if (!request.contains("Authorization: Basic b3BlcmFkb3I6c2VuaGE=")) {
+                 ++asked;
+                 return QByteArray("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"x\"\r\n"
+                                   "Content-Length: 0\r\nConnection: close\r\n\r\n");
+             }
+             return http("200 OK", envelope);
+         }},
+    };
+    for (const auto& c : cases) {
+        FakeHttpServer server(c.handler);
+        QUrl url = server.url();
+        url.setUserName(QStringLiteral("operador"));
+        url.setPassword(QStringLiteral("senha"));
+        SoapClient client(registry(), QStringLiteral("ATMWebSvrPortType"), url, SoapClientLimits{.timeoutMs = 3000});
+        auto request = client.newRequest(QStringLiteral("averbaCTe"));
+        try {
+            auto response = client.call(QStringLiteral("averbaCTe"), *request);
+            EXPECT_EQ(response->text(u"return"), QStringLiteral("ok")) << c.name;
+        } catch (const SoapError& e) {
+            ADD_FAILURE() << c.name << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(asked, 1);
+}
