@@ -74,6 +74,12 @@ HttpPost::Outcome HttpPost::run(const QUrl& url, const Fields& fields, const QBy
         }
         return true;
     };
+    bool handshaking = false; // connected, not yet encrypted
+    auto socketError = [&] {
+        return handshaking && !socket->errorString().startsWith(u"SSL handshake failed")
+            ? QStringLiteral("SSL handshake failed: %1").arg(socket->errorString())
+            : socket->errorString();
+    };
     QTimer timer;
     timer.setSingleShot(true);
     QObject::connect(&timer, &QTimer::timeout, &loop, [&] { finish(Outcome::TimedOut); });
@@ -83,19 +89,22 @@ HttpPost::Outcome HttpPost::run(const QUrl& url, const Fields& fields, const QBy
             return;
         if (state_ == State::Body && left_ < 0) // an answer framed by the close
             return finish(Outcome::Complete);
-        error_ = headRead() ? QStringLiteral("the connection was closed before the end of the answer")
-                            : socket->errorString();
+        error_ = headRead() ? QStringLiteral("the connection was closed before the end of the answer") : socketError();
         finish(Outcome::Failed);
     });
     QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, &loop, [&](QAbstractSocket::SocketError error) {
         if (error == QAbstractSocket::RemoteHostClosedError)
             return; // the close may end the answer: see disconnected
-        error_ = socket->errorString();
+        error_ = socketError();
         finish(Outcome::Failed);
     });
     if (tls) {
         auto* ssl = static_cast<QSslSocket*>(socket.get());
-        QObject::connect(ssl, &QSslSocket::encrypted, &loop, [&] { socket->write(request); });
+        QObject::connect(ssl, &QAbstractSocket::connected, &loop, [&] { handshaking = true; });
+        QObject::connect(ssl, &QSslSocket::encrypted, &loop, [&] {
+            handshaking = false;
+            socket->write(request);
+        });
         ssl->connectToHostEncrypted(url.host(), quint16(url.port(443)));
     } else {
         QObject::connect(socket.get(), &QAbstractSocket::connected, &loop, [&] { socket->write(request); });

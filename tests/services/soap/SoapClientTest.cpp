@@ -1,6 +1,9 @@
 // SoapClient against a small HTTP server in the test: what goes on the wire
 // (action, encoding) and how every kind of failure comes back.
 #include <QElapsedTimer>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -440,4 +443,73 @@ TEST(SoapClient, ReadsEveryFraming)
         }
     }
     EXPECT_EQ(asked, 1);
+}
+
+// A certificate for 127.0.0.1 made for this test only (self-signed, valid
+// for a hundred years), and its key.
+const char testCertificate[] =
+    "-----BEGIN CERTIFICATE-----\n"
+    "MIIBjzCCATagAwIBAgIUeNHqZFvihZzDT76G27TLsBdd5q8wCgYIKoZIzj0EAwIw\n"
+    "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNzE2NTE1OVoYDzIxMjYxMTIz\n"
+    "MTY1MTU5WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
+    "PQMBBwNCAARmKqVrASaH03hchS5n5cFr81h5aRQQ1WOOxuHOhJ1nFi810L478I4M\n"
+    "p+nHHpjtwa7cOzrdb7qTP6E+c8N9puVRo2QwYjAdBgNVHQ4EFgQUW2u+NCEexWHp\n"
+    "5jf7xd7oRAFQcdYwHwYDVR0jBBgwFoAUW2u+NCEexWHp5jf7xd7oRAFQcdYwDwYD\n"
+    "VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0cAMEQC\n"
+    "ICf0EiTWRrsEbj4L8dLvWalBKY3ck8Jwcu6GCnpm1sc9AiBjcseox1cEyUDsNNAZ\n"
+    "slqz/0M2Ks770++UQiG0wDN2aw==\n"
+    "-----END CERTIFICATE-----\n";
+const char testKey[] =
+    "-----BEGIN PRIVATE KEY-----\n"
+    "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgvzbz5a3VbOrdNkH/\n"
+    "AjEX8cXN0GyUO3WWsgZr73h3F1ChRANCAARmKqVrASaH03hchS5n5cFr81h5aRQQ\n"
+    "1WOOxuHOhJ1nFi810L478I4Mp+nHHpjtwa7cOzrdb7qTP6E+c8N9puVR\n"
+    "-----END PRIVATE KEY-----\n";
+
+TEST(SoapClient, PostsOverTls)
+{
+    // An https endpoint is trusted by its certificate's chain, as anywhere:
+    // the same server is refused until its certificate is trusted.
+    const QSslCertificate certificate{QByteArray(testCertificate)};
+    QSslConfiguration serverConfig = QSslConfiguration::defaultConfiguration();
+    serverConfig.setLocalCertificate(certificate);
+    serverConfig.setPrivateKey(QSslKey(QByteArray(testKey), QSsl::Ec));
+    QSslServer server;
+    server.setSslConfiguration(serverConfig);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                // The answer goes once the whole envelope is in.
+                const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+                socket->setProperty("request", request);
+                if (!request.endsWith("Envelope>"))
+                    return;
+                const QByteArray body = "<S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\"><S:Body>"
+                                        "<m:averbaCTeResponse xmlns:m=\"urn:ATMWebSvr\"><return>sigiloso</return>"
+                                        "</m:averbaCTeResponse></S:Body></S:Envelope>";
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n"
+                              + QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n0\r\n\r\n");
+            });
+        }
+    });
+    const QUrl url(QStringLiteral("https://127.0.0.1:%1/svc").arg(server.serverPort()));
+    const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
+    for (const bool trusted : {false, true}) {
+        QSslConfiguration client = original;
+        if (trusted)
+            client.addCaCertificate(certificate);
+        QSslConfiguration::setDefaultConfiguration(client);
+        SoapClient soap(registry(), QStringLiteral("ATMWebSvrPortType"), url, SoapClientLimits{.timeoutMs = 5000});
+        auto request = soap.newRequest(QStringLiteral("averbaCTe"));
+        try {
+            auto response = soap.call(QStringLiteral("averbaCTe"), *request);
+            EXPECT_TRUE(trusted);
+            EXPECT_EQ(response->text(u"return"), QStringLiteral("sigiloso"));
+        } catch (const SoapTransportError& e) {
+            EXPECT_FALSE(trusted) << e.what();
+            EXPECT_NE(std::string(e.what()).find("SSL handshake failed"), std::string::npos) << e.what();
+        }
+    }
+    QSslConfiguration::setDefaultConfiguration(original);
 }
