@@ -6,7 +6,7 @@
 // (Content-Length, chunks, or up to the close). Chunks are decoded here.
 //
 // Nothing is followed, retried or decompressed: redirects, authentication
-// and Content-Encoding are the caller's.
+// and Content-Encoding are the caller's. An object makes one POST.
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QList>

@@ -445,6 +445,35 @@ TEST(SoapClient, ReadsEveryFraming)
     EXPECT_EQ(asked, 1);
 }
 
+TEST(SoapClient, RefusesMalformedFraming)
+{
+    // Framing a server gets wrong is refused, never guessed at, and the head
+    // of an answer cannot grow without end.
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n";
+    const struct {
+        const char* name;
+        QByteArray answer;
+        const char* expected;
+    } cases[] = {
+        {"chunk size", ok + "Transfer-Encoding: chunked\r\n\r\nzz\r\n<S:Envelope/>\r\n0\r\n\r\n", "could not be read"},
+        {"chunk end", ok + "Transfer-Encoding: chunked\r\n\r\n2\r\n<S:Envelope/>\r\n0\r\n\r\n", "could not be read"},
+        {"length", ok + "Content-Length: -5\r\n\r\n<S:Envelope/>", "could not be read"},
+        {"endless head", ok + "X-Filler: " + QByteArray(100 * 1024, 'x') + "\r\n\r\n", "could not be read"},
+        {"not HTTP", "SSH-2.0-OpenSSH\r\n\r\n", "not HTTP"},
+    };
+    for (const auto& c : cases) {
+        FakeHttpServer server([&](const QByteArray&) { return c.answer; });
+        SoapClient client(registry(), QStringLiteral("ATMWebSvrPortType"), server.url(), SoapClientLimits{.timeoutMs = 3000});
+        auto request = client.newRequest(QStringLiteral("averbaCTe"));
+        try {
+            client.call(QStringLiteral("averbaCTe"), *request);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const SoapTransportError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+}
+
 // A certificate for 127.0.0.1 made for this test only (self-signed, valid
 // for a hundred years), and its key.
 const char testCertificate[] =
