@@ -318,10 +318,8 @@ TEST(SoapClient, AnswerSizeIsLimitedWhateverTheFraming)
                 EXPECT_TRUE(tooBig) << name << ": " << e.what();
                 EXPECT_NE(std::string(e.what()).find("is larger than 1048576 bytes"), std::string::npos)
                     << name << ": " << e.what();
-                // Stopped long before the end. (Chunks are decoded by Qt's
-                // network thread, which reads ahead of the reply by as much as
-                // the server sends meanwhile: some tens of MB here, where
-                // server and client share one thread.)
+                // Stopped long before the end (how near the limit: see
+                // StopsReadingNearTheLimit).
                 EXPECT_LT(server.sent, huge / 4) << name;
             }
         }
