@@ -1,12 +1,8 @@
 #include "SoapClient.h"
 
 #include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QTimer>
 
+#include "HttpPost.h"
 #include "SoapEnvelope.h"
 #include "SoapErrors.h"
 
@@ -36,7 +32,7 @@ public:
 
     // Appends what input decompresses to into out, stopping once out holds
     // more than limit bytes; false for data that is not what it claims.
-    bool feed(const QByteArray& input, QByteArray& out, qint64 limit)
+    bool feed(QByteArrayView input, QByteArray& out, qint64 limit)
     {
         if (!started_) {
             // deflate is the zlib format, but some servers send it raw.
@@ -79,7 +75,6 @@ SoapClient::SoapClient(const BindingRegistry& registry, const QString& interface
     : iface_(registry.interfaceNamed(interfaceName))
     , endpoint_(endpoint)
     , limits_(limits)
-    , network_(std::make_unique<QNetworkAccessManager>())
 {
     if (!iface_)
         throw SoapError(QStringLiteral("Unknown interface: %1").arg(interfaceName));
@@ -119,8 +114,17 @@ QByteArray SoapClient::post(const BindingOperation& op, const QByteArray& body)
     // call's, over every redirect.
     const QDeadlineTimer deadline(limits_.timeoutMs);
     QUrl url = endpoint_;
+    QByteArray authorization; // sent once the server asks for it
     for (int redirects = 0;; ++redirects) {
-        Answer answer = send(url, op, body, deadline);
+        Answer answer = send(url, op, body, deadline, authorization);
+        if (answer.challenged) {
+            // Credentials in the URL are sent when the server asks for them
+            // (Basic), once: a second refusal is the server's answer.
+            authorization = "Basic " + (url.userName() + u':' + url.password()).toUtf8().toBase64();
+            --redirects;
+            continue;
+        }
+        authorization.clear();
         if (answer.redirect.isEmpty())
             return std::move(answer.body);
         const QString where = url.toDisplayString(QUrl::RemoveUserInfo);
@@ -139,126 +143,109 @@ QByteArray SoapClient::post(const BindingOperation& op, const QByteArray& body)
 }
 
 SoapClient::Answer SoapClient::send(const QUrl& url, const BindingOperation& op, const QByteArray& body,
-                                    const QDeadlineTimer& deadline)
+                                    const QDeadlineTimer& deadline, const QByteArray& authorization)
 {
     const QString where = url.toDisplayString(QUrl::RemoveUserInfo);
     auto noAnswer = [&] {
         return SoapTransportError(QStringLiteral("No answer from %1 within %2 ms").arg(where).arg(limits_.timeoutMs));
     };
-    auto tooBig = [&] {
-        return SoapTransportError(
-            QStringLiteral("The answer of %1 is larger than %2 bytes").arg(where).arg(limits_.maxResponseBytes));
-    };
     if (deadline.hasExpired())
         throw noAnswer();
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::ContentTypeHeader,
-                      QStringLiteral("text/xml; charset=%1").arg(charsetOf(*iface_)).toLatin1());
-    request.setRawHeader("SOAPAction", '"' + op.soapAction.toUtf8() + '"');
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    // Compressed answers are decompressed here (Qt leaves them alone when
-    // the header is the caller's), so that the limit holds for what they
-    // decompress to.
-    request.setRawHeader("Accept-Encoding", "gzip, deflate");
+    HttpPost::Fields fields{
+        {"Content-Type", QStringLiteral("text/xml; charset=%1").arg(charsetOf(*iface_)).toLatin1()},
+        {"SOAPAction", '"' + op.soapAction.toUtf8() + '"'},
+        // Compressed answers are decompressed here, a block at a time, so
+        // that the limit holds for what they decompress to.
+        {"Accept-Encoding", "gzip, deflate"},
+        {"User-Agent", "Mozilla/5.0"},
+    };
+    if (!authorization.isEmpty())
+        fields.append({"Authorization", authorization});
 
-    std::unique_ptr<QNetworkReply> reply(network_->post(request, body));
-    // Qt reads ahead no more than this, so that an answer is taken a block at
-    // a time whatever its framing (length, chunks or up to the close) and
-    // memory stays near the limit.
-    reply->setReadBufferSize(256 * 1024);
     QByteArray answer;
-    std::unique_ptr<Inflater> inflater; // set once the headers say the answer is compressed
+    std::unique_ptr<Inflater> inflater; // set once the head says the answer is compressed
     bool badEncoding = false;
-    QString encodingName;
-    QEventLoop loop;
-    QTimer timer;
-    timer.setSingleShot(true);
-    bool timedOut = false;
     bool overLimit = false;
-    auto stop = [&] {
-        if (!reply->isFinished())
-            reply->abort();
-        loop.quit();
-    };
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        timedOut = true;
-        stop();
-    });
-    auto take = [&] {
-        if (overLimit || timedOut || badEncoding)
-            return;
-        if (inflater) {
-            if (!inflater->feed(reply->readAll(), answer, limits_.maxResponseBytes)) {
-                badEncoding = true;
-                stop();
-                return;
-            }
-        } else {
-            answer += reply->read(limits_.maxResponseBytes + 1 - answer.size());
+    bool challenged = false;
+    QString encodingName;
+    QUrl redirect;
+    auto onHead = [&](const HttpPost::Head& head) {
+        const QByteArray location = head.field("location");
+        if (head.status >= 300 && head.status < 400 && !location.isEmpty()) {
+            redirect = QUrl::fromEncoded(location);
+            return false; // its body is of no use
         }
-        if (answer.size() > limits_.maxResponseBytes) {
-            overLimit = true;
-            answer.clear();
-            stop();
+        if (head.status == 401 && authorization.isEmpty() && !url.userName().isEmpty()
+            && head.field("www-authenticate").trimmed().toLower().startsWith("basic")) {
+            challenged = true;
+            return false;
         }
-    };
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
         // A length over the limit is refused before any of the body is read.
         bool ok = false;
-        const qint64 length = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&ok);
-        if (ok && length > limits_.maxResponseBytes && !overLimit) {
+        const qint64 length = head.field("content-length").toLongLong(&ok);
+        if (ok && length > limits_.maxResponseBytes && head.field("transfer-encoding").isEmpty()) {
             overLimit = true;
-            stop();
-            return;
+            return false;
         }
-        encodingName = QString::fromLatin1(reply->rawHeader("Content-Encoding")).trimmed().toLower();
+        encodingName = QString::fromLatin1(head.field("content-encoding")).toLower();
         if (encodingName == u"gzip" || encodingName == u"x-gzip" || encodingName == u"deflate") {
             inflater = std::make_unique<Inflater>(encodingName != u"deflate");
         } else if (!encodingName.isEmpty() && encodingName != u"identity") {
             badEncoding = true;
-            stop();
+            return false;
         }
-    });
-    QObject::connect(reply.get(), &QIODevice::readyRead, &loop, take);
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(std::max<qint64>(1, deadline.remainingTime()));
-    if (!reply->isFinished())
-        loop.exec();
-    take();
+        return true;
+    };
+    // The answer is taken a block at a time whatever its framing, and the
+    // call stops at the first block past the limit.
+    auto onBody = [&](QByteArrayView piece) {
+        if (inflater) {
+            if (!inflater->feed(piece, answer, limits_.maxResponseBytes)) {
+                badEncoding = true;
+                return false;
+            }
+        } else {
+            answer.append(piece.first(std::min<qint64>(piece.size(), limits_.maxResponseBytes + 1 - answer.size())));
+        }
+        if (answer.size() > limits_.maxResponseBytes) {
+            overLimit = true;
+            answer.clear();
+            return false;
+        }
+        return true;
+    };
+    HttpPost http;
+    const HttpPost::Outcome outcome = http.run(url, fields, body, deadline, onHead, onBody);
 
     if (overLimit)
-        throw tooBig();
-    if (timedOut)
+        throw SoapTransportError(
+            QStringLiteral("The answer of %1 is larger than %2 bytes").arg(where).arg(limits_.maxResponseBytes));
+    if (outcome == HttpPost::Outcome::TimedOut)
         throw noAnswer();
-    if (badEncoding || (inflater && reply->error() == QNetworkReply::NoError && inflater->cut()))
+    if (badEncoding || (inflater && outcome == HttpPost::Outcome::Complete && inflater->cut()))
         throw SoapTransportError(QStringLiteral("The answer of %1 could not be read: its %2 compression is damaged or unknown")
                                      .arg(where, encodingName));
-
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 300 && status < 400) {
-        const QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-        if (!location.isEmpty())
-            return {{}, location};
-    }
-    const bool looksLikeSoap = answer.contains("Envelope");
-    if (reply->error() != QNetworkReply::NoError && !(status >= 400 && looksLikeSoap)) {
-        QString reason = reply->errorString();
+    if (!redirect.isEmpty())
+        return {{}, redirect, false};
+    if (challenged)
+        return {{}, {}, true};
+    if (outcome == HttpPost::Outcome::Failed) {
+        QString reason = http.errorString();
         for (const QString& secret : {url.password(), url.userName()})
             if (!secret.isEmpty())
                 reason.replace(secret, QStringLiteral("***"));
-        if (status >= 400)
-            throw SoapTransportError(QStringLiteral("HTTP %1 %2 from %3")
-                                         .arg(status)
-                                         .arg(reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString(), where));
-        if (status > 0) // the answer began but could not be read to its end (cut short, bad compression)
+        if (http.headRead()) // the answer began but could not be read to its end
             throw SoapTransportError(QStringLiteral("The answer of %1 could not be read: %2").arg(where, reason));
         throw SoapTransportError(QStringLiteral("%1: %2").arg(where, reason));
     }
+    const int status = http.head().status;
+    if (status >= 400 && !answer.contains("Envelope"))
+        throw SoapTransportError(QStringLiteral("HTTP %1 %2 from %3").arg(status).arg(http.head().reason, where));
     // An answer in ISO-8859-1 without an XML declaration says so only in its header.
-    const QString contentType = reply->header(QNetworkRequest::ContentTypeHeader).toString().toLower();
+    const QString contentType = QString::fromLatin1(http.head().field("content-type")).toLower();
     if (!answer.startsWith("<?xml") && contentType.contains(QLatin1String("iso-8859-1")))
         answer = QString::fromLatin1(answer).toUtf8();
-    return {std::move(answer), {}};
+    return {std::move(answer), {}, false};
 }
 
 } // namespace services::soap

@@ -1,7 +1,7 @@
 #pragma once
 // A client proxy for any interface of the registry: builds the envelope of an
-// operation from its request contract, posts it over HTTP or HTTPS (Qt
-// Network) with the operation's SOAP action and the interface's encoding,
+// operation from its request contract, posts it over HTTP or HTTPS
+// (HttpPost) with the operation's SOAP action and the interface's encoding,
 // and reads the answer into the operation's response contract (the result,
 // then the in-out and out parameters).
 //
@@ -21,7 +21,6 @@
 #include "services/DataContract.h"
 
 class QDeadlineTimer;
-class QNetworkAccessManager;
 
 namespace services::soap {
 
@@ -53,14 +52,15 @@ private:
     struct Answer {
         QByteArray body;
         QUrl redirect; // set when the server redirects
+        bool challenged = false; // the server asks for the URL's credentials
     };
     QByteArray post(const BindingOperation& op, const QByteArray& body);
-    Answer send(const QUrl& url, const BindingOperation& op, const QByteArray& body, const QDeadlineTimer& deadline);
+    Answer send(const QUrl& url, const BindingOperation& op, const QByteArray& body, const QDeadlineTimer& deadline,
+                const QByteArray& authorization);
 
     const BindingInterface* iface_;
     QUrl endpoint_;
     SoapClientLimits limits_;
-    std::unique_ptr<QNetworkAccessManager> network_;
 };
 
 } // namespace services::soap

@@ -1,6 +1,9 @@
 // SoapClient against a small HTTP server in the test: what goes on the wire
 // (action, encoding) and how every kind of failure comes back.
 #include <QElapsedTimer>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
@@ -315,10 +318,8 @@ TEST(SoapClient, AnswerSizeIsLimitedWhateverTheFraming)
                 EXPECT_TRUE(tooBig) << name << ": " << e.what();
                 EXPECT_NE(std::string(e.what()).find("is larger than 1048576 bytes"), std::string::npos)
                     << name << ": " << e.what();
-                // Stopped long before the end. (Chunks are decoded by Qt's
-                // network thread, which reads ahead of the reply by as much as
-                // the server sends meanwhile: some tens of MB here, where
-                // server and client share one thread.)
+                // Stopped long before the end (how near the limit: see
+                // StopsReadingNearTheLimit).
                 EXPECT_LT(server.sent, huge / 4) << name;
             }
         }
@@ -372,4 +373,170 @@ TEST(SoapClient, UnreadableAnswersSayWhatFailed)
             EXPECT_EQ(std::string(e.what()).find("HTTP 200"), std::string::npos) << c.name << ": " << e.what();
         }
     }
+}
+
+TEST(SoapClient, StopsReadingNearTheLimit)
+{
+    // What the server got out before the client closed is the limit plus
+    // what the buffers on the way hold (the server's queue of 256 KiB, the
+    // system's socket buffers, the client's block of 64 KiB): the answer is
+    // never read ahead of the check, whatever its framing.
+    constexpr qint64 limit = 1024 * 1024;
+    constexpr qint64 huge = 1024 * limit;
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: text/xml; charset=utf-8\r\n";
+    for (const bool chunked : {true, false}) {
+        StreamingServer server(ok + (chunked ? "Transfer-Encoding: chunked\r\n\r\n" : "Connection: close\r\n\r\n"),
+                               averbaAnswer(huge), chunked);
+        SoapClient client(registry(), QStringLiteral("ATMWebSvrPortType"), server.url(),
+                          SoapClientLimits{.timeoutMs = 60000, .maxResponseBytes = limit});
+        auto request = client.newRequest(QStringLiteral("averbaCTe"));
+        EXPECT_THROW(client.call(QStringLiteral("averbaCTe"), *request), SoapTransportError);
+        EXPECT_LT(server.sent, limit + 16 * 1024 * 1024) << (chunked ? "chunked" : "until close");
+    }
+}
+
+TEST(SoapClient, ReadsEveryFraming)
+{
+    // Chunks as servers cut them (extensions, sizes in either case, trailers),
+    // an interim 100 answer, and credentials in the URL sent once the server
+    // asks for them.
+    const QByteArray envelope = "<S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\"><S:Body>"
+                                "<m:averbaCTeResponse xmlns:m=\"urn:ATMWebSvr\"><return>ok</return>"
+                                "</m:averbaCTeResponse></S:Body></S:Envelope>";
+    auto chunks = [&](qsizetype cut) {
+        return QByteArray::number(cut, 16).toUpper() + ";name=value\r\n" + envelope.left(cut) + "\r\n"
+            + QByteArray::number(envelope.size() - cut, 16) + "\r\n" + envelope.mid(cut) + "\r\n0\r\nX-Trailer: 1\r\n\r\n";
+    };
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n";
+    int asked = 0;
+    const struct {
+        const char* name;
+        FakeHttpServer::Handler handler;
+    } cases[] = {
+        {"chunks", [&](const QByteArray&) { return ok + "Transfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + chunks(45); }},
+        {"continue", [&](const QByteArray&) {
+             return "HTTP/1.1 100 Continue\r\n\r\n" + http("200 OK", envelope);
+         }},
+        {"basic", [&](const QByteArray& request) {
+             if (!request.contains("Authorization: Basic b3BlcmFkb3I6c2VuaGE=")) {
+                 ++asked;
+                 return QByteArray("HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Basic realm=\"x\"\r\n"
+                                   "Content-Length: 0\r\nConnection: close\r\n\r\n");
+             }
+             return http("200 OK", envelope);
+         }},
+    };
+    for (const auto& c : cases) {
+        FakeHttpServer server(c.handler);
+        QUrl url = server.url();
+        url.setUserName(QStringLiteral("operador"));
+        url.setPassword(QStringLiteral("senha"));
+        SoapClient client(registry(), QStringLiteral("ATMWebSvrPortType"), url, SoapClientLimits{.timeoutMs = 3000});
+        auto request = client.newRequest(QStringLiteral("averbaCTe"));
+        try {
+            auto response = client.call(QStringLiteral("averbaCTe"), *request);
+            EXPECT_EQ(response->text(u"return"), QStringLiteral("ok")) << c.name;
+        } catch (const SoapError& e) {
+            ADD_FAILURE() << c.name << ": " << e.what();
+        }
+    }
+    EXPECT_EQ(asked, 1);
+}
+
+TEST(SoapClient, RefusesMalformedFraming)
+{
+    // Framing a server gets wrong is refused, never guessed at, and the head
+    // of an answer cannot grow without end.
+    const QByteArray ok = "HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\n";
+    const struct {
+        const char* name;
+        QByteArray answer;
+        const char* expected;
+    } cases[] = {
+        {"chunk size", ok + "Transfer-Encoding: chunked\r\n\r\nzz\r\n<S:Envelope/>\r\n0\r\n\r\n", "could not be read"},
+        {"chunk end", ok + "Transfer-Encoding: chunked\r\n\r\n2\r\n<S:Envelope/>\r\n0\r\n\r\n", "could not be read"},
+        {"length", ok + "Content-Length: -5\r\n\r\n<S:Envelope/>", "could not be read"},
+        {"endless head", ok + "X-Filler: " + QByteArray(100 * 1024, 'x') + "\r\n\r\n", "could not be read"},
+        {"not HTTP", "SSH-2.0-OpenSSH\r\n\r\n", "not HTTP"},
+    };
+    for (const auto& c : cases) {
+        FakeHttpServer server([&](const QByteArray&) { return c.answer; });
+        SoapClient client(registry(), QStringLiteral("ATMWebSvrPortType"), server.url(), SoapClientLimits{.timeoutMs = 3000});
+        auto request = client.newRequest(QStringLiteral("averbaCTe"));
+        try {
+            client.call(QStringLiteral("averbaCTe"), *request);
+            ADD_FAILURE() << c.name << ": accepted";
+        } catch (const SoapTransportError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.name << ": " << e.what();
+        }
+    }
+}
+
+// A certificate for 127.0.0.1 made for this test only (self-signed, valid
+// for a hundred years), and its key.
+const char testCertificate[] =
+    "-----BEGIN CERTIFICATE-----\n"
+    "MIIBjzCCATagAwIBAgIUeNHqZFvihZzDT76G27TLsBdd5q8wCgYIKoZIzj0EAwIw\n"
+    "FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNzE2NTE1OVoYDzIxMjYxMTIz\n"
+    "MTY1MTU5WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO\n"
+    "PQMBBwNCAARmKqVrASaH03hchS5n5cFr81h5aRQQ1WOOxuHOhJ1nFi810L478I4M\n"
+    "p+nHHpjtwa7cOzrdb7qTP6E+c8N9puVRo2QwYjAdBgNVHQ4EFgQUW2u+NCEexWHp\n"
+    "5jf7xd7oRAFQcdYwHwYDVR0jBBgwFoAUW2u+NCEexWHp5jf7xd7oRAFQcdYwDwYD\n"
+    "VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0cAMEQC\n"
+    "ICf0EiTWRrsEbj4L8dLvWalBKY3ck8Jwcu6GCnpm1sc9AiBjcseox1cEyUDsNNAZ\n"
+    "slqz/0M2Ks770++UQiG0wDN2aw==\n"
+    "-----END CERTIFICATE-----\n";
+const char testKey[] =
+    "-----BEGIN PRIVATE KEY-----\n"
+    "MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQgvzbz5a3VbOrdNkH/\n"
+    "AjEX8cXN0GyUO3WWsgZr73h3F1ChRANCAARmKqVrASaH03hchS5n5cFr81h5aRQQ\n"
+    "1WOOxuHOhJ1nFi810L478I4Mp+nHHpjtwa7cOzrdb7qTP6E+c8N9puVR\n"
+    "-----END PRIVATE KEY-----\n";
+
+TEST(SoapClient, PostsOverTls)
+{
+    // An https endpoint is trusted by its certificate's chain, as anywhere:
+    // the same server is refused until its certificate is trusted.
+    const QSslCertificate certificate{QByteArray(testCertificate)};
+    QSslConfiguration serverConfig = QSslConfiguration::defaultConfiguration();
+    serverConfig.setLocalCertificate(certificate);
+    serverConfig.setPrivateKey(QSslKey(QByteArray(testKey), QSsl::Ec));
+    QSslServer server;
+    server.setSslConfiguration(serverConfig);
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    QObject::connect(&server, &QTcpServer::pendingConnectionAvailable, [&] {
+        while (QTcpSocket* socket = server.nextPendingConnection()) {
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] {
+                // The answer goes once the whole envelope is in.
+                const QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+                socket->setProperty("request", request);
+                if (!request.endsWith("Envelope>"))
+                    return;
+                const QByteArray body = "<S:Envelope xmlns:S=\"http://schemas.xmlsoap.org/soap/envelope/\"><S:Body>"
+                                        "<m:averbaCTeResponse xmlns:m=\"urn:ATMWebSvr\"><return>sigiloso</return>"
+                                        "</m:averbaCTeResponse></S:Body></S:Envelope>";
+                socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/xml\r\nTransfer-Encoding: chunked\r\n\r\n"
+                              + QByteArray::number(body.size(), 16) + "\r\n" + body + "\r\n0\r\n\r\n");
+            });
+        }
+    });
+    const QUrl url(QStringLiteral("https://127.0.0.1:%1/svc").arg(server.serverPort()));
+    const QSslConfiguration original = QSslConfiguration::defaultConfiguration();
+    for (const bool trusted : {false, true}) {
+        QSslConfiguration client = original;
+        if (trusted)
+            client.addCaCertificate(certificate);
+        QSslConfiguration::setDefaultConfiguration(client);
+        SoapClient soap(registry(), QStringLiteral("ATMWebSvrPortType"), url, SoapClientLimits{.timeoutMs = 5000});
+        auto request = soap.newRequest(QStringLiteral("averbaCTe"));
+        try {
+            auto response = soap.call(QStringLiteral("averbaCTe"), *request);
+            EXPECT_TRUE(trusted);
+            EXPECT_EQ(response->text(u"return"), QStringLiteral("sigiloso"));
+        } catch (const SoapTransportError& e) {
+            EXPECT_FALSE(trusted) << e.what();
+            EXPECT_NE(std::string(e.what()).find("SSL handshake failed"), std::string::npos) << e.what();
+        }
+    }
+    QSslConfiguration::setDefaultConfiguration(original);
 }
