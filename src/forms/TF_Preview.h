@@ -51,7 +51,7 @@ public:
     void Execute(reportengine::ScreenDevice& Report);
 
     // The report has been generated into the viewer during this showing.
-    bool IsExecuted() const { return Executed; }
+    bool IsExecuted() const { return Executed && !generating_; }
 
     QFrame* ToolBar1 = nullptr;
     SpeedButton* B_Sair = nullptr;

@@ -274,7 +274,7 @@ TEST(Preview, TheStatusLineTellsThePageBeingLaidOutUnderTheWaitCursor)
     QTimer watch;
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (preview.IsExecuted() && preview.L_Status->text() != (lines.isEmpty() ? QString() : lines.last())) {
+        if (preview.L_Status->text() != (lines.isEmpty() ? QString() : lines.last())) {
             lines << preview.L_Status->text();
             cursors << (QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor);
         }
@@ -283,9 +283,9 @@ TEST(Preview, TheStatusLineTellsThePageBeingLaidOutUnderTheWaitCursor)
     ASSERT_TRUE(showActive(preview));
     ASSERT_TRUE(waitUntil([&] { return preview.ppViewer1->PageCount() == 6; }));
     QTest::qWait(20);
-    ASSERT_GE(lines.size(), 2) << lines.join(QStringLiteral(" | ")).toStdString();
-    EXPECT_EQ(lines.first(), QString::fromUtf8("Gerando página 1…"));
-    EXPECT_EQ(cursors.first(), Qt::WaitCursor);
+    const qsizetype progress = lines.indexOf(QString::fromUtf8("Gerando página 1…"));
+    ASSERT_GE(progress, 0) << lines.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(cursors[progress], Qt::WaitCursor);
     EXPECT_EQ(lines.last(), QStringLiteral("Página 1 de 6"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
