@@ -371,9 +371,10 @@ void TF_Preview::changeEvent(QEvent* event)
 
 void TF_Preview::closeEvent(QCloseEvent* event)
 {
-    // Not while the report is being laid out: the window's caller is waiting
-    // on it.
+    // Not while the report is being laid out (the window's caller is still
+    // inside it): right after.
     if (generating_) {
+        closeAfterGenerating_ = true;
         event->ignore();
         return;
     }
@@ -465,6 +466,8 @@ void TF_Preview::NumEdit1Enter(QObject*)
     const auto idle = qScopeGuard([this] {
         generating_ = false;
         QApplication::restoreOverrideCursor();
+        if (std::exchange(closeAfterGenerating_, false))
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
     });
     QElapsedTimer shown;
     ppViewer1->Generate([&](int page) {

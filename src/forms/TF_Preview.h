@@ -114,6 +114,7 @@ private:
 
     bool Executed = false;
     bool generating_ = false;
+    bool closeAfterGenerating_ = false;
 };
 
 // The window of the running preview, if any.

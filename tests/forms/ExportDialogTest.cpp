@@ -83,14 +83,16 @@ TEST_F(ExportDialogTest, AnEmptyPathIsRefusedAndTheFocusGoesToIt)
 
 TEST_F(ExportDialogTest, AltLSavesAndAltSCloses)
 {
+    // An accelerator clicks its button as the mouse does, a moment later.
     QTest::keyClick(&dialog, Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(waitUntil([&] { return !messages.requests.empty(); }));
     EXPECT_EQ(messages.texts(), QStringList{kNoPath}); // "Salvar" ran
     EXPECT_TRUE(dialog.isVisible());
 
     const QString path = dir.file("lotes.xlsx");
     dialog.caminho->setText(path);
     QTest::keyClick(dialog.caminho, Qt::Key_L, Qt::AltModifier);
-    EXPECT_TRUE(QFile::exists(path));
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(path); }));
 
     QTest::keyClick(dialog.caminho, Qt::Key_S, Qt::AltModifier);
     EXPECT_TRUE(waitUntil([&] { return !dialog.isVisible(); }));

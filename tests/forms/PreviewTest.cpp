@@ -302,6 +302,13 @@ TEST(Preview, TheScreenDeviceCountsThePagesLaidOutOverTheWholeRun)
 
 // ---- through the report filter base --------------------------------------
 
+// The preview window made by the filter base, once its report is generated
+// (while it is laid out, timers still run and the user waits).
+QWidget* generatedPreview()
+{
+    return F_Preview && F_Preview->IsExecuted() ? F_Preview.data() : nullptr;
+}
+
 // The centre of a rectangle, as a point with halves kept.
 QPointF middle(const QRect& r)
 {
@@ -320,7 +327,7 @@ TEST(Preview, OpensMaximisedAndRestoresCentredOverTheScreen)
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
     bool maximised = false;
     QRect normal;
-    whenModalShows([] { return F_Preview.data(); }, [&](QWidget& window) {
+    whenModalShows(generatedPreview, [&](QWidget& window) {
         ASSERT_TRUE(waitUntil([&] { return F_Preview->IsExecuted(); }));
         maximised = window.isMaximized();
         normal = window.normalGeometry(); // what restoring it gives
@@ -342,7 +349,7 @@ TEST(Preview, RemembersZoomAndWindowStateForTheNextShowing)
     Notice notice;
     TF_Print_Form5 form;
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-    whenModalShows([] { return F_Preview.data(); }, [&](QWidget& window) {
+    whenModalShows(generatedPreview, [&](QWidget& window) {
         TF_Preview& preview = *F_Preview;
         ASSERT_TRUE(waitUntil([&] { return preview.IsExecuted(); }));
         preview.AdrockComboBox1->setCurrentIndex(1); // "Página Inteira"
@@ -359,7 +366,7 @@ TEST(Preview, RemembersZoomAndWindowStateForTheNextShowing)
         bool maximised = true;
         QRect geometry;
     } second;
-    whenModalShows([] { return F_Preview.data(); }, [&](QWidget& window) {
+    whenModalShows(generatedPreview, [&](QWidget& window) {
         TF_Preview& preview = *F_Preview;
         ASSERT_TRUE(waitUntil([&] { return preview.IsExecuted(); }));
         second = {preview.AdrockComboBox1->currentIndex(), preview.ppViewer1->Zoom(), window.isMaximized(),
@@ -380,7 +387,7 @@ TEST(Preview, RemembersZoomAndWindowStateForTheNextShowing)
     bool maximised = false;
     int zoom = -1;
     QSize restored;
-    whenModalShows([] { return F_Preview.data(); }, [&](QWidget& window) {
+    whenModalShows(generatedPreview, [&](QWidget& window) {
         ASSERT_TRUE(waitUntil([&] { return F_Preview->IsExecuted(); }));
         maximised = window.isMaximized();
         zoom = F_Preview->AdrockComboBox1->currentIndex();
@@ -412,7 +419,7 @@ TEST(Preview, TheFilterBaseGeneratesOncePerShowingAndReleasesTheWindow)
         SCOPED_TRACE(showing);
         int pageSeen = 0;
         bool executedSeen = false;
-        whenModalShows([] { return F_Preview.data(); }, [&](QWidget&) {
+        whenModalShows(generatedPreview, [&](QWidget&) {
             TF_Preview& preview = *F_Preview;
             ASSERT_TRUE(waitUntil([&] { return preview.IsExecuted(); }));
             QTest::mouseClick(preview.SpeedButton6, Qt::LeftButton);
