@@ -15,10 +15,10 @@
 #include "data/StatementCatalogue.h"
 #include "datalayer/Database.h"
 #include "datalayer/Exceptions.h"
-#include "forms/FormWindow.h"
 #include "forms/GuardedBinding.h"
 #include "forms/SpeedButton.h"
 #include "platform/Application.h"
+#include "platform/WindowPlacement.h"
 
 TF_Erro* F_Erro = nullptr;
 
@@ -139,7 +139,7 @@ TF_Erro::~TF_Erro() = default;
 void TF_Erro::setVisible(bool visible)
 {
     if (visible)
-        centreOnScreen(*this);
+        platform::centreOverOwner(*this);
     QDialog::setVisible(visible);
     if (visible)
         Memo1->setFocus();

@@ -1,8 +1,6 @@
 #include "FormWindow.h"
 
 #include <QDialog>
-#include <QGuiApplication>
-#include <QScreen>
 
 void applyWindowSettings(QDialog& form, const FormWindowSettings& settings)
 {
@@ -27,13 +25,4 @@ void applyWindowSettings(QDialog& form, const FormWindowSettings& settings)
     palette.setColor(QPalette::Window, palette.color(QPalette::Button));
     palette.setColor(QPalette::WindowText, settings.fontColour);
     form.setPalette(palette);
-}
-
-void centreOnScreen(QWidget& form)
-{
-    QScreen* screen = form.screen() ? form.screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    form.move(area.center() - QPoint(form.width() / 2, form.height() / 2));
 }

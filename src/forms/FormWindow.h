@@ -17,6 +17,3 @@ struct FormWindowSettings {
 // Border, border icons, client size, the 8-point form font, the button-face
 // window colour and the font colour.
 void applyWindowSettings(QDialog& form, const FormWindowSettings& settings);
-
-// Places the window in the middle of its screen (before it is first shown).
-void centreOnScreen(QWidget& form);

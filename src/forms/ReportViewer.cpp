@@ -62,12 +62,12 @@ int ReportViewer::PageCount() const
     return report_ && report_->generated() ? report_->pageCount() : 0;
 }
 
-void ReportViewer::Generate()
+void ReportViewer::Generate(const std::function<void(int page)>& progress)
 {
     if (!report_)
         return;
     setStatus(tr("Gerando o relatório..."));
-    report_->generate();
+    report_->generate(progress);
     page_ = -1;
     if (report_->pageCount() > 0)
         showPage(0);

@@ -41,8 +41,9 @@ public:
     reportengine::ScreenDevice* Report() const { return report_; }
 
     // Generates the report into the screen device (pagination) and shows its
-    // first page. Raises the report engine's errors.
-    void Generate();
+    // first page; `progress` is told each page laid out. Raises the report
+    // engine's errors.
+    void Generate(const std::function<void(int page)>& progress = {});
 
     // From 1; 0 while nothing is generated.
     int AbsolutePageNo() const { return page_ + 1; }

@@ -4,6 +4,7 @@
 #include <QVBoxLayout>
 
 #include "FormWindow.h"
+#include "platform/WindowPlacement.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ void TF_Global_Form5::setVisible(bool visible)
 {
     if (visible && !placed_) {
         placed_ = true;
-        centreOnScreen(*this);
+        platform::centreOverOwner(*this);
     }
     QDialog::setVisible(visible);
 }

@@ -1,14 +1,21 @@
 #include "TF_Preview.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QStyleOptionComboBox>
 #include <QVBoxLayout>
 #include <cmath>
 
@@ -17,8 +24,10 @@
 #include "ScreenDevice.h"
 #include "SpeedButton.h"
 #include "TNumEdit.h"
+#include "UserSettings.h"
 #include "datalayer/Exceptions.h"
 #include "platform/Application.h"
+#include "platform/WindowPlacement.h"
 
 QPointer<TF_Preview> F_Preview;
 
@@ -43,6 +52,19 @@ const char* const kAnterior = QT_TRANSLATE_NOOP("TF_Preview", "Página anterior"
 const char* const kIrPara = QT_TRANSLATE_NOOP("TF_Preview", "Ir para a página ...");
 const char* const kProxima = QT_TRANSLATE_NOOP("TF_Preview", "Próxima página");
 const char* const kUltima = QT_TRANSLATE_NOOP("TF_Preview", "Última página");
+const char* const kGerandoPagina = QT_TRANSLATE_NOOP("TF_Preview", "Gerando página %1…");
+
+// The zoom list is at least as wide as laid out, wider when the longest item
+// of the language needs it; its group grows with it.
+constexpr int kZoomListWidth = 124;
+constexpr int kZoomGroupWidth = 138;
+// How often the page being laid out is shown while the report is generated.
+constexpr int kProgressIntervalMs = 100;
+
+// Settings keys (UserSettings.h), in the group TF_Preview::kSettingsGroup.
+const QString kZoomKey = QStringLiteral("Zoom");
+const QString kMaximisedKey = QStringLiteral("Maximized");
+const QString kRestoredSizeKey = QStringLiteral("RestoredSize");
 
 struct MenuItem {
     const char* name;
@@ -204,7 +226,7 @@ TF_Preview::TF_Preview(QWidget* parent) : QDialog(parent)
     zoom->addWidget(Label3);
     AdrockComboBox1 = new QComboBox(Panel3);
     AdrockComboBox1->setObjectName(QStringLiteral("AdrockComboBox1"));
-    AdrockComboBox1->setFixedWidth(124);
+    AdrockComboBox1->setFixedWidth(kZoomListWidth);
     AdrockComboBox1->setEditable(false);
     for (const char* item : kZoomItems)
         AdrockComboBox1->addItem(QString::fromUtf8(item));
@@ -320,6 +342,24 @@ void TF_Preview::retranslateUi()
     QAction* const items[] = {Imprime1, Irparapgina1, Zoom1, Sair1};
     for (std::size_t i = 0; i < std::size(kMenu); ++i)
         items[i]->setText(QCoreApplication::translate(kContext, kMenu[i].caption));
+    fitZoomList();
+}
+
+void TF_Preview::fitZoomList()
+{
+    // Wide enough for the longest item, closed and open.
+    int widest = 0;
+    const QFontMetrics metrics = AdrockComboBox1->fontMetrics();
+    for (int i = 0; i < AdrockComboBox1->count(); ++i)
+        widest = std::max(widest, metrics.horizontalAdvance(AdrockComboBox1->itemText(i)));
+    QStyleOptionComboBox option;
+    option.initFrom(AdrockComboBox1);
+    const QSize needed = AdrockComboBox1->style()->sizeFromContents(
+        QStyle::CT_ComboBox, &option, QSize(widest, metrics.height()), AdrockComboBox1);
+    const int width = std::max(kZoomListWidth, needed.width());
+    AdrockComboBox1->setFixedWidth(width);
+    AdrockComboBox1->view()->setMinimumWidth(width);
+    Panel3->setFixedWidth(kZoomGroupWidth + width - kZoomListWidth);
 }
 
 void TF_Preview::changeEvent(QEvent* event)
@@ -327,6 +367,55 @@ void TF_Preview::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange)
         retranslateUi();
     QDialog::changeEvent(event);
+}
+
+void TF_Preview::closeEvent(QCloseEvent* event)
+{
+    // Not while the report is being laid out (the window's caller is still
+    // inside it): right after.
+    if (generating_) {
+        closeAfterGenerating_ = true;
+        event->ignore();
+        return;
+    }
+    QDialog::closeEvent(event);
+}
+
+void TF_Preview::hideEvent(QHideEvent* event)
+{
+    if (!event->spontaneous())
+        rememberWindowState();
+    QDialog::hideEvent(event);
+}
+
+void TF_Preview::rememberWindowState()
+{
+    const std::unique_ptr<QSettings> settings = openUserSettings();
+    settings->beginGroup(QString::fromLatin1(kSettingsGroup));
+    settings->setValue(kZoomKey, AdrockComboBox1->currentIndex());
+    settings->setValue(kMaximisedKey, isMaximized());
+    const QSize restored = isMaximized() || isFullScreen() ? normalGeometry().size() : size();
+    if (restored.isValid())
+        settings->setValue(kRestoredSizeKey, restored);
+}
+
+void TF_Preview::restoreWindowState()
+{
+    const std::unique_ptr<QSettings> settings = openUserSettings();
+    settings->beginGroup(QString::fromLatin1(kSettingsGroup));
+    // The restored size the user left, within the screen's work area.
+    QSize restored = settings->value(kRestoredSizeKey, kClientSize).toSize();
+    if (!restored.isValid())
+        restored = kClientSize;
+    QWidget* owner = platform::shownOwnerWindow(parentWidget());
+    if (QScreen* screen = owner ? owner->screen() : QGuiApplication::primaryScreen())
+        restored = restored.boundedTo(screen->availableGeometry().size());
+    resize(restored.expandedTo(minimumSizeHint()));
+    platform::centreOverOwner(*this);
+    if (settings->value(kMaximisedKey, true).toBool())
+        setWindowState(windowState() | Qt::WindowMaximized);
+    else
+        setWindowState(windowState() & ~Qt::WindowMaximized);
 }
 
 void TF_Preview::showEvent(QShowEvent* event)
@@ -343,16 +432,25 @@ void TF_Preview::showEvent(QShowEvent* event)
 void TF_Preview::Execute(reportengine::ScreenDevice& Report)
 {
     ppViewer1->SetReport(&Report);
-    setWindowState(windowState() | Qt::WindowMaximized);
+    restoreWindowState();
     exec();
 }
 
 void TF_Preview::FormShow(QObject*)
 {
     Executed = false;
-    // The viewer already starts at page width.
+    // The zoom the user chose last time; the viewer already starts at page
+    // width, the first item.
+    const std::unique_ptr<QSettings> settings = openUserSettings();
+    settings->beginGroup(QString::fromLatin1(kSettingsGroup));
+    bool ok = false;
+    int zoom = settings->value(kZoomKey, 0).toInt(&ok);
+    if (!ok || zoom < 0 || zoom >= AdrockComboBox1->count())
+        zoom = 0;
     const QSignalBlocker quiet(AdrockComboBox1);
-    AdrockComboBox1->setCurrentIndex(0);
+    AdrockComboBox1->setCurrentIndex(zoom);
+    if (zoom != 0)
+        applyZoom(zoom);
 }
 
 void TF_Preview::NumEdit1Enter(QObject*)
@@ -360,7 +458,25 @@ void TF_Preview::NumEdit1Enter(QObject*)
     if (Executed)
         return;
     Executed = true;
-    ppViewer1->Generate();
+    // The wait cursor, and the page being laid out on the status line with
+    // the window painted meanwhile; the user's input waits until the first
+    // page is shown.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    generating_ = true;
+    const auto idle = qScopeGuard([this] {
+        generating_ = false;
+        QApplication::restoreOverrideCursor();
+        if (std::exchange(closeAfterGenerating_, false))
+            QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    });
+    QElapsedTimer shown;
+    ppViewer1->Generate([&](int page) {
+        if (shown.isValid() && !shown.hasExpired(kProgressIntervalMs))
+            return;
+        shown.start();
+        L_Status->setText(QCoreApplication::translate(kContext, kGerandoPagina).arg(page));
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    });
     fitPageBox();
 }
 
@@ -456,16 +572,21 @@ void TF_Preview::AdrockComboBox1Change(QObject*)
 {
     const QString text = AdrockComboBox1->currentText();
     for (std::size_t i = 0; i < std::size(kZoomItems); ++i) {
-        if (text != QCoreApplication::translate(kContext, kZoomItems[i]))
-            continue;
-        const ZoomEffect& effect = kZoomEffects[i];
-        if (effect.setting == ReportViewer::ZoomSetting::Percentage)
-            ppViewer1->SetZoomPercentage(effect.percentage);
-        else
-            ppViewer1->SetZoomSetting(effect.setting);
-        break;
+        if (text == QCoreApplication::translate(kContext, kZoomItems[i])) {
+            applyZoom(static_cast<int>(i));
+            break;
+        }
     }
     NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::applyZoom(int index)
+{
+    const ZoomEffect& effect = kZoomEffects[index];
+    if (effect.setting == ReportViewer::ZoomSetting::Percentage)
+        ppViewer1->SetZoomPercentage(effect.percentage);
+    else
+        ppViewer1->SetZoomSetting(effect.setting);
 }
 
 void TF_Preview::SpeedButton3Click(QObject*)

@@ -16,6 +16,12 @@
 //                      goes back to the page box
 //   pop-up menu        Ctrl+P print, Ctrl+G page box, Ctrl+Z zoom list, Esc close
 //
+// The window opens maximised and, restored, centred over the screen (or over
+// a shown window that owns it). While the report is laid out the wait cursor
+// shows and the status line tells the page being laid out, the window
+// painted meanwhile. It keeps the user's zoom, whether it was maximised and
+// its restored size for the next showing (UserSettings.h).
+//
 // The caller owns the report and the window.
 #include <QDialog>
 #include <QPointer>
@@ -45,7 +51,7 @@ public:
     void Execute(reportengine::ScreenDevice& Report);
 
     // The report has been generated into the viewer during this showing.
-    bool IsExecuted() const { return Executed; }
+    bool IsExecuted() const { return Executed && !generating_; }
 
     QFrame* ToolBar1 = nullptr;
     SpeedButton* B_Sair = nullptr;
@@ -89,15 +95,26 @@ public:
     void Zoom1Click(QObject* Sender);
     void Sair1Click(QObject* Sender);
 
+    // Where the window state and zoom are kept between showings.
+    static constexpr const char* kSettingsGroup = "Preview";
+
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void retranslateUi();
     void fitPageBox();
+    void fitZoomList();
+    void applyZoom(int index);
+    void restoreWindowState();
+    void rememberWindowState();
 
     bool Executed = false;
+    bool generating_ = false;
+    bool closeAfterGenerating_ = false;
 };
 
 // The window of the running preview, if any.

@@ -15,6 +15,7 @@
 #include "datalayer/Exceptions.h"
 #include "i18n/LanguageLink.h"
 #include "platform/Application.h"
+#include "platform/WindowPlacement.h"
 #include "workbook/Workbook.h"
 
 namespace {
@@ -105,7 +106,7 @@ void TF_Print_Form5::setVisible(bool visible)
 {
     if (visible && !placed_) {
         placed_ = true;
-        centreOnScreen(*this);
+        platform::centreOverOwner(*this);
     }
     QDialog::setVisible(visible);
 }

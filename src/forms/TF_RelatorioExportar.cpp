@@ -1,7 +1,9 @@
 #include "TF_RelatorioExportar.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +12,7 @@
 
 #include "GuardedBinding.h"
 #include "TF_Print_Form5.h"
+#include "UserSettings.h"
 #include "platform/MessageBox.h"
 
 QPointer<TF_RelatorioExportar> F_RelatorioExportar;
@@ -19,6 +22,10 @@ namespace {
 
 const char* const kNoPath = "Não foi informado o caminho para salvar o arquivo. Por favor, verifique!";
 
+// Settings keys (UserSettings.h), in the group TF_RelatorioExportar::kSettingsGroup.
+const QString kFolderKey = QStringLiteral("Folder");
+const QString kFormatKey = QStringLiteral("Format");
+
 } // namespace
 
 TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(parent)
@@ -27,7 +34,8 @@ TF_RelatorioExportar::TF_RelatorioExportar(QWidget* parent) : TF_Consult_Form5(p
     setWindowTitle(QStringLiteral("Exportar"));
     resize(489, 168);
 
-    B_Localiza->setText(QStringLiteral("&Salvar"));
+    // Its own accelerator: Alt+S stays with "&Sair".
+    B_Localiza->setText(QStringLiteral("Sa&lvar"));
     B_Localiza->setToolTip(QStringLiteral("Salvar"));
     b_detalhe->hide();
     b_imprime->hide();
@@ -87,13 +95,36 @@ TF_RelatorioExportar::~TF_RelatorioExportar() = default;
 void TF_RelatorioExportar::FormShow(QObject* Sender)
 {
     TF_Consult_Form5::FormShow(Sender);
-    cxComboFormaExportar->setCurrentIndex(0);
+    // The format and the folder of the user's last save ("Excel" and the
+    // browser's own folder the first time).
+    const std::unique_ptr<QSettings> settings = openUserSettings();
+    settings->beginGroup(QString::fromLatin1(kSettingsGroup));
+    bool ok = false;
+    int format = settings->value(kFormatKey, 0).toInt(&ok);
+    if (!ok || format < 0 || format >= cxComboFormaExportar->count())
+        format = 0;
+    cxComboFormaExportar->setCurrentIndex(format);
+    const QString folder = settings->value(kFolderKey).toString();
+    if (!folder.isEmpty() && QFileInfo(folder).isDir())
+        SaveDialog1->setDirectory(folder);
 }
 
 void TF_RelatorioExportar::b_arquivoClick(QObject*)
 {
-    if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty())
+    if (SaveDialog1->exec() == QDialog::Accepted && !SaveDialog1->selectedFiles().isEmpty()) {
         caminho->setText(SaveDialog1->selectedFiles().constFirst());
+        rememberFolder(caminho->text());
+    }
+}
+
+void TF_RelatorioExportar::rememberFolder(const QString& path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    if (!QFileInfo(folder).isDir())
+        return;
+    const std::unique_ptr<QSettings> settings = openUserSettings();
+    settings->beginGroup(QString::fromLatin1(kSettingsGroup));
+    settings->setValue(kFolderKey, QDir::toNativeSeparators(folder));
 }
 
 void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender)
@@ -105,6 +136,12 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender)
         caminho->setFocus();
         return;
     }
+    {
+        const std::unique_ptr<QSettings> settings = openUserSettings();
+        settings->beginGroup(QString::fromLatin1(kSettingsGroup));
+        settings->setValue(kFormatKey, cxComboFormaExportar->currentIndex());
+    }
+    rememberFolder(caminho->text());
     if (cxComboFormaExportar->currentIndex() == 0)
         printForm_->exportar_excel2(Q_Registro, caminho->text());
     else

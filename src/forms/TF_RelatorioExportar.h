@@ -1,8 +1,11 @@
 #pragma once
 // The export dialog, "Exportar": the user picks the format ("Excel" or
-// "PDF") and the file, then "&Salvar" writes the caller's query as an .xlsx
-// workbook or its report as a PDF (the path followed by ".pdf"). The dialog
-// stays open after an export; "&Sair" or Esc closes it.
+// "PDF") and the file, then "Sa&lvar" (Alt+L) writes the caller's query as an
+// .xlsx workbook or its report as a PDF (the path followed by ".pdf"). The
+// dialog stays open after an export; "&Sair" (Alt+S) or Esc closes it.
+//
+// It opens with the format the user saved last and browses from the folder
+// the user saved into or browsed to last (UserSettings.h).
 //
 // It does the work on a hidden report filter base of its own (F_Print_Form5),
 // whose workbook keeps its sheets while the dialog lives.
@@ -48,7 +51,12 @@ public:
     void B_LocalizaClick(QObject* Sender) override;
     void b_arquivoClick(QObject* Sender);
 
+    // Where the last folder and format are kept between showings.
+    static constexpr const char* kSettingsGroup = "Export";
+
 private:
+    void rememberFolder(const QString& path);
+
     std::unique_ptr<TF_Print_Form5> printForm_;
 };
 

@@ -1,11 +1,11 @@
 #include "TNumEdit.h"
 
 #include <QApplication>
-#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
+#include <QValidator>
 #include <cmath>
 #include <limits>
 
@@ -56,12 +56,36 @@ QString withoutSignOnZero(QString text, const QLocale& locale)
 
 } // namespace
 
+// The edit's validator: whatever changes the text as the user's input
+// (typing, paste, drop, the selection's middle-click paste, an input method)
+// is undone by the edit when the result is no text the box may hold.
+class TNumEdit::TextFilter : public QValidator {
+public:
+    explicit TextFilter(TNumEdit& box) : QValidator(&box), box_(box) {}
+
+    State validate(QString& input, int&) const override
+    {
+        return box_.settingText_ || box_.AcceptsText(input) ? Acceptable : Invalid;
+    }
+
+private:
+    TNumEdit& box_;
+};
+
 TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent)
 {
     QLineEdit::setAlignment(qtAlignment(FAlignment));
-    // Text reaches the box only through its key filter.
-    setAcceptDrops(false);
-    setAttribute(Qt::WA_InputMethodEnabled, false);
+    setValidator(new TextFilter(*this));
+    // A refused change beeps as a refused key does.
+    connect(this, &QLineEdit::inputRejected, this, &TNumEdit::MessageBeep);
+    setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+}
+
+void TNumEdit::setText(const QString& text)
+{
+    settingText_ = true;
+    QLineEdit::setText(text);
+    settingText_ = false;
 }
 
 QLocale TNumEdit::NumberLocale()
@@ -342,30 +366,25 @@ bool TNumEdit::TextFits(const QString& candidate) const
 
 bool TNumEdit::IsNumberText(const QString& candidate) const
 {
+    // The digits the keys give, not those of other scripts.
+    const auto isDigit = [](QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); };
     const QChar separator = DecimalSeparator();
     qsizetype at = candidate.startsWith(QLatin1Char('-')) ? 1 : 0;
-    while (at < candidate.size() && candidate[at].isDigit())
+    while (at < candidate.size() && isDigit(candidate[at]))
         ++at;
     if (at == candidate.size())
         return true;
     if (candidate[at] != separator || FDecimals == 0)
         return false;
     const qsizetype decimalsFrom = ++at;
-    while (at < candidate.size() && candidate[at].isDigit())
+    while (at < candidate.size() && isDigit(candidate[at]))
         ++at;
     return at == candidate.size() && at - decimalsFrom <= FDecimals;
 }
 
-void TNumEdit::PasteNumber()
+bool TNumEdit::AcceptsText(const QString& candidate) const
 {
-    // Only a paste that leaves a number with its decimals goes in.
-    QString candidate = text();
-    candidate.replace(Caret(), selectedText().size(), QGuiApplication::clipboard()->text());
-    if (!IsNumberText(candidate) || !TextFits(candidate)) {
-        MessageBeep();
-        return;
-    }
-    paste();
+    return IsNumberText(candidate) && TextFits(candidate);
 }
 
 void TNumEdit::TypeCharacter(QChar Key)
@@ -378,7 +397,7 @@ void TNumEdit::TypeCharacter(QChar Key)
         copy();
         return;
     case kCtrlV:
-        PasteNumber();
+        paste();
         return;
     case kCtrlX:
         cut();
@@ -386,13 +405,8 @@ void TNumEdit::TypeCharacter(QChar Key)
     default:
         break;
     }
-    // The box does not scroll: a character that would not fit is refused.
-    QString candidate = text();
-    candidate.replace(Caret(), selectedText().size(), Key);
-    if (!TextFits(candidate)) {
-        MessageBeep();
-        return;
-    }
+    // The box does not scroll: a character that would not fit is refused by
+    // the text filter, with the beep.
     insert(QString(Key));
 }
 

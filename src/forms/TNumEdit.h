@@ -24,6 +24,11 @@
 // Navigation keys (arrows, Home, End, Delete) are the edit's own. A window
 // shortcut always wins over the box's own keys.
 //
+// Every other way text enters the box (Shift+Insert, Paste in its context
+// menu, a drop, the middle-click paste of the selection, an input method)
+// passes the same filter as the keys: a change that would not leave a number
+// with at most Decimals decimals fitting the box is refused with the beep.
+//
 // Events run through the application's guard, so an exception raised in one
 // reaches the module's exception handler.
 #include <QLineEdit>
@@ -52,6 +57,10 @@ public:
     void SetMinValue(double value) { FMinValue = value; }
     bool ShowSeparator() const { return FShowSeparator; }
     void SetShowSeparator(bool value);
+
+    // Text set by the program is taken as it is: it passes no filter and
+    // never beeps.
+    void setText(const QString& text);
 
     // The number the text reads as (see TextToValue).
     double Value() const;
@@ -96,6 +105,8 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    class TextFilter;
+
     // The character a key event types (0 for none): printable characters,
     // and Backspace, Enter, Escape and Ctrl+letter as their control codes.
     static QChar TypedCharacter(const QKeyEvent& event);
@@ -105,7 +116,9 @@ private:
     void GoToDecimals(QChar& Key);
     void LimitDecimals(QChar& Key);
     void TypeCharacter(QChar Key);
-    void PasteNumber();
+    // A text the box may hold: a number with at most Decimals decimals that
+    // fits the box without scrolling.
+    bool AcceptsText(const QString& candidate) const;
     bool IsNumberText(const QString& candidate) const;
     bool CheckRange();
     void MessageBeep();
@@ -123,6 +136,7 @@ private:
     double FMinValue = 0.0;
     bool FShowSeparator = true;
     bool selectAllOnClick_ = false;
+    bool settingText_ = false;    // the program sets the text
     bool returningFocus_ = false; // CheckRange gives the focus back
     bool entered_ = false;        // the box is the window's active control
 };

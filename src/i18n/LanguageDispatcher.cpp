@@ -17,11 +17,12 @@ struct Language {
     int number;
     const char* name;
     const char* catalogueSuffix; // the module's catalogues: <name>_<suffix>.qm
-    const char* qtCatalogue;     // Qt's own standard texts; none for the source language
+    const char* qtCatalogue;     // Qt's own texts (dialogs, buttons, menus of its controls)
 };
 
+// Qt's catalogues are those of the system's Qt (Debian: qt6-translations-l10n).
 constexpr Language kLanguages[] = {
-    {1, "Portuguese", "pt", nullptr},
+    {1, "Portuguese", "pt", "qtbase_pt_BR"},
     {2, "Spanish", "es", "qtbase_es"},
     {3, "English", "en", "qtbase_en"},
 };
@@ -47,6 +48,8 @@ LanguageDispatcher::LanguageDispatcher(QObject* parent) : QObject(parent)
     setObjectName(QStringLiteral("siLangDispatcher_Main"));
     if (!mainDispatcher())
         mainDispatcher() = this;
+    // The module's texts are Portuguese as written; Qt's own need their catalogue.
+    installCatalogues(active_);
 }
 
 LanguageDispatcher::~LanguageDispatcher()
@@ -119,8 +122,11 @@ void LanguageDispatcher::installCatalogues(int language)
         return;
     if (l->qtCatalogue) {
         auto qt = std::make_unique<QTranslator>();
-        if (qt->load(QString::fromLatin1(l->qtCatalogue), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-            install(std::move(qt));
+        if (qt->load(QString::fromLatin1(l->qtCatalogue), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+            const QString path = qt->filePath();
+            if (install(std::move(qt)))
+                qtCatalogue_ = path;
+        }
     }
     // Installed last, the module's catalogues are searched before Qt's own.
     const QDir catalogues(QStringLiteral(ANTEMORTEM_TRANSLATIONS_PREFIX));
@@ -141,4 +147,5 @@ void LanguageDispatcher::removeCatalogues()
             QCoreApplication::removeTranslator(t.get());
     installed_.clear();
     installedPaths_.clear();
+    qtCatalogue_.clear();
 }

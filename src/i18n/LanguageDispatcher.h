@@ -2,8 +2,10 @@
 // The module's language dispatcher: one active language for every translated
 // window. Switching it installs the module's compiled catalogues of that
 // language (every catalogue any folder compiled into the module's resources)
-// together with Qt's own catalogue for the standard texts of its controls,
-// and tells every linked form to retranslate at once.
+// together with Qt's own catalogue (qtbase_<language>.qm of the system's Qt:
+// the print and save dialogs, the Yes/No buttons, an edit box's context
+// menu), and tells every linked form to retranslate at once. A new
+// dispatcher starts in Portuguese with Qt's Portuguese catalogue installed.
 //
 // Languages are numbered from 1: 1 Portuguese (the source texts, nothing to
 // install), 2 Spanish, 3 English. A number outside that range selects 1.
@@ -41,6 +43,9 @@ public:
 
     // The module catalogues installed for the active language (resource paths).
     QStringList InstalledCatalogues() const { return installedPaths_; }
+    // Qt's own catalogue installed for the active language (a file path);
+    // empty when the system has none for it.
+    QString InstalledQtCatalogue() const { return qtCatalogue_; }
 
 signals:
     void ActiveLanguageChanged(int language);
@@ -53,4 +58,5 @@ private:
     int active_ = kDefaultLanguage;
     std::vector<std::unique_ptr<QTranslator>> installed_;
     QStringList installedPaths_;
+    QString qtCatalogue_;
 };

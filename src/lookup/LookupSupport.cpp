@@ -6,13 +6,13 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScreen>
 #include <QTableView>
 
 #include "QueryTableModel.h"
 #include "datalayer/Database.h"
 #include "datalayer/Exceptions.h"
 #include "datalayer/Query.h"
+#include "platform/WindowPlacement.h"
 
 namespace lookup {
 
@@ -142,14 +142,8 @@ void centreWindow(QWidget& window)
     // application window.
     QWidget* over = QApplication::activeWindow();
     if (!over || over == &window || !over->isVisible())
-        over = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-    QRect area;
-    if (over && over->isVisible())
-        area = over->frameGeometry();
-    else if (QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen())
-        area = screen->availableGeometry();
-    if (area.isValid())
-        window.move(area.center() - QPoint(window.width() / 2, window.height() / 2));
+        over = window.parentWidget();
+    platform::centreOverOwner(window, over);
 }
 
 } // namespace lookup

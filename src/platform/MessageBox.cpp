@@ -2,6 +2,8 @@
 
 #include <QMessageBox>
 
+#include "WindowPlacement.h"
+
 namespace platform {
 
 namespace {
@@ -40,7 +42,9 @@ MessageResult messageBox(const QString& text, const QString& caption, MessageIco
 {
     if (responder())
         return responder()({text, caption, icon, buttons});
-    QMessageBox box(toQt(icon), caption, text, toQt(buttons), parent);
+    // Centred over the window that asked, when it is shown; over the screen
+    // when it is not (a form that is never shown, the hidden owner).
+    QMessageBox box(toQt(icon), caption, text, toQt(buttons), shownOwnerWindow(parent));
     switch (box.exec()) {
     case QMessageBox::Cancel: return MessageResult::Cancel;
     case QMessageBox::Yes: return MessageResult::Yes;

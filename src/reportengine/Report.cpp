@@ -81,6 +81,19 @@ const std::vector<PagePlan>& Report::pages()
     return *pages_;
 }
 
+void Report::paginate(const PageProgress& progress)
+{
+    if (pages_)
+        return;
+    auto laidOut = std::make_unique<std::vector<PagePlan>>();
+    Paginator(*bound_).paginate([&](PagePlan&& page, int) {
+        laidOut->push_back(std::move(page));
+        if (progress)
+            progress(static_cast<int>(laidOut->size()));
+    });
+    pages_ = std::move(laidOut);
+}
+
 int Report::pageCount()
 {
     return static_cast<int>(pages().size());

@@ -44,6 +44,10 @@ public:
     // The date the "printDate" variable prints (today unless set).
     void setPrintDate(const QDate& date) { printDate_ = date; }
 
+    // Lays the report out on pages once, telling the number of each page
+    // laid out; pageCount and the output functions do it silently when it
+    // has not been done.
+    void paginate(const PageProgress& progress);
     int pageCount();
     // Paints a page (0-based) with the painter's origin at the paper's corner,
     // at the resolution of the painter's device.

@@ -11,7 +11,7 @@ namespace reportengine {
 
 ScreenDevice::ScreenDevice(std::vector<Report*> reports) : reports_(std::move(reports)) {}
 
-void ScreenDevice::generate()
+void ScreenDevice::generate(const std::function<void(int page)>& progress)
 {
     if (generated_)
         return;
@@ -20,6 +20,8 @@ void ScreenDevice::generate()
     first.reserve(reports_.size());
     for (Report* report : reports_) {
         first.push_back(total);
+        if (progress)
+            report->paginate([&](int page) { progress(total + page); });
         total += report->pageCount();
     }
     firstPage_ = std::move(first);

@@ -6,6 +6,7 @@
 // thousands of pages is viewed without holding thousands of images.
 #include <QImage>
 #include <QSizeF>
+#include <functional>
 #include <list>
 #include <vector>
 
@@ -23,8 +24,9 @@ public:
     // The reports must outlive the device.
     explicit ScreenDevice(std::vector<Report*> reports);
 
-    // Paginates every report; later calls do nothing. Raises EReportError.
-    void generate();
+    // Paginates every report, telling the number of each page laid out
+    // (counted over the whole run); later calls do nothing. Raises EReportError.
+    void generate(const std::function<void(int page)>& progress = {});
     bool generated() const { return generated_; }
 
     // 0 before generate().

@@ -233,11 +233,17 @@ void TF_RAnteMortemV3::B_VisualizaClick(QObject* Sender)
 
 void TF_RAnteMortemV3::VisualizarNaTela()
 {
+    // The wait cursor while the rows are read; the preview shows it again,
+    // with the page being laid out, until its first page is shown.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto idle = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
     const bool mostraTempoViagem = AbrirConsultas();
     const reportengine::QueryDataSource frente(*Q_Relatorio);
     const reportengine::QueryDataSource verso(*Q_verso);
     const std::unique_ptr<reportengine::Report> relatorio = antemortem::frontReport(frente, mostraTempoViagem);
     const std::unique_ptr<reportengine::Report> relatorioVerso = antemortem::backReport(verso);
     reportengine::ScreenDevice paginas({relatorio.get(), relatorioVerso.get()});
+    idle.dismiss();
+    QApplication::restoreOverrideCursor(); // now, not when the preview has closed
     Preview(this, paginas);
 }

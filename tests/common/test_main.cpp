@@ -26,6 +26,11 @@ int main(int argc, char** argv)
     QTemporaryDir userData;
     if (userData.isValid())
         qputenv("XDG_DATA_HOME", userData.path().toLocal8Bit());
+    // The same for the user's settings (what the windows remember between
+    // showings), so that no test reads what the machine's user chose.
+    QTemporaryDir userConfig;
+    if (userConfig.isValid())
+        qputenv("XDG_CONFIG_HOME", userConfig.path().toLocal8Bit());
     ::testing::InitGoogleTest(&argc, argv);
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();

@@ -14,6 +14,7 @@
 #include "XlsxReadBack.h"
 #include "forms/TF_Print_Form5.h"
 #include "forms/TF_RelatorioExportar.h"
+#include "forms/UserSettings.h"
 #include "reportengine/LayoutReader.h"
 #include "reportengine/QueryDataSource.h"
 #include "reportengine/Report.h"
@@ -32,6 +33,8 @@ protected:
                                            QStringLiteral("lotes")),
                  rows)
     {
+        // Nothing remembered from an earlier showing.
+        openUserSettings()->remove(QString::fromLatin1(TF_RelatorioExportar::kSettingsGroup));
         dialog.Q_Registro = lots.get();
         dialog.ppRelatorio = &report;
         EXPECT_TRUE(showActive(dialog));
@@ -49,7 +52,8 @@ protected:
 TEST_F(ExportDialogTest, ShowsItsControlsAsLaidOut)
 {
     EXPECT_EQ(dialog.windowTitle(), "Exportar");
-    EXPECT_EQ(dialog.B_Localiza->text(), "&Salvar");
+    EXPECT_EQ(dialog.B_Localiza->text(), "Sa&lvar");
+    EXPECT_EQ(dialog.B_Sair->text(), "&Sair");
     EXPECT_EQ(dialog.B_Localiza->toolTip(), "Salvar");
     EXPECT_TRUE(dialog.B_Sair->isVisible());
     EXPECT_FALSE(dialog.b_detalhe->isVisible());
@@ -75,6 +79,44 @@ TEST_F(ExportDialogTest, AnEmptyPathIsRefusedAndTheFocusGoesToIt)
     EXPECT_TRUE(waitUntil([&] { return dialog.caminho->hasFocus(); }));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList());
     EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(ExportDialogTest, AltLSavesAndAltSCloses)
+{
+    // An accelerator clicks its button as the mouse does, a moment later.
+    QTest::keyClick(&dialog, Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(waitUntil([&] { return !messages.requests.empty(); }));
+    EXPECT_EQ(messages.texts(), QStringList{kNoPath}); // "Salvar" ran
+    EXPECT_TRUE(dialog.isVisible());
+
+    const QString path = dir.file("lotes.xlsx");
+    dialog.caminho->setText(path);
+    QTest::keyClick(dialog.caminho, Qt::Key_L, Qt::AltModifier);
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(path); }));
+
+    QTest::keyClick(dialog.caminho, Qt::Key_S, Qt::AltModifier);
+    EXPECT_TRUE(waitUntil([&] { return !dialog.isVisible(); }));
+}
+
+TEST_F(ExportDialogTest, TheNextDialogOpensWithTheLastFormatAndFolder)
+{
+    // Nothing saved yet: "Excel", and the browser's own folder.
+    EXPECT_EQ(dialog.cxComboFormaExportar->currentIndex(), 0);
+
+    const TempDir other;
+    dialog.cxComboFormaExportar->setCurrentIndex(1);
+    dialog.caminho->setText(other.file("notice"));
+    messages.answers = {platform::MessageResult::Ok};
+    dialog.B_Localiza->click();
+    ASSERT_TRUE(QFile::exists(other.file("notice.pdf")));
+    dialog.close();
+
+    TF_RelatorioExportar next;
+    next.Q_Registro = lots.get();
+    ASSERT_TRUE(showActive(next));
+    EXPECT_EQ(next.cxComboFormaExportar->currentIndex(), 1);
+    EXPECT_EQ(QDir(next.SaveDialog1->directory()).canonicalPath(), QDir(other.path()).canonicalPath());
+    EXPECT_TRUE(next.caminho->text().isEmpty());
 }
 
 TEST_F(ExportDialogTest, SavesTheWorkbookTwiceWithOneMoreEmptySheetEachTime)

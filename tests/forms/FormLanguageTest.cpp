@@ -1,7 +1,20 @@
+#include <QAbstractButton>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPrintDialog>
 #include <gtest/gtest.h>
 
 #include "FormsTestSupport.h"
+#include "NumEditTestSupport.h"
+#include "SheetReports.h"
+#include "forms/ReportViewer.h"
+#include "forms/TF_Preview.h"
 #include "forms/TF_Print_Form5.h"
+#include "forms/TF_RelatorioExportar.h"
+#include "platform/MessageBox.h"
 #include "i18n/LanguageDispatcher.h"
 #include "i18n/LanguageLink.h"
 
@@ -71,5 +84,121 @@ TEST(FormLanguage, FormsMadeLaterStartInTheActiveLanguageAndFollowTheAccelerator
     QTest::keyClick(&form, Qt::Key_X, Qt::AltModifier); // "E&xit"
     EXPECT_TRUE(waitUntil([&] { return !form.isVisible(); }));
 }
+
+// Qt's own texts in the module's windows, as the session's language has them
+// (Qt's catalogues of the system, qt6-translations-l10n).
+struct QtTexts {
+    int language;
+    const char* yes;
+    const char* no;
+    const char* paste;       // the edit box's context menu
+    const char* printTitle;  // the preview's print dialog
+    const char* printButton;
+    const char* saveButton;  // the export dialog's save dialog
+    const char* fileNameLabel;
+};
+
+const QtTexts kQtTexts[] = {
+    {1, "&Sim", "&Não", "C&olar", "Imprimir", "&Imprimir", "&Salvar", "&Nome do arquivo:"},
+    {2, "&Sí", "&No", "&Pegar", "Imprimir", "Im&primir", "&Guardar", "&Nombre de fichero:"},
+    {3, "&Yes", "&No", "&Paste", "Print", "&Print", "&Save", "File &name:"},
+};
+
+QStringList buttonTexts(QWidget& window)
+{
+    QStringList texts;
+    for (const QAbstractButton* button : window.findChildren<QAbstractButton*>())
+        if (button->isVisible())
+            texts << button->text();
+    return texts;
+}
+
+QStringList labelTexts(QWidget& window)
+{
+    QStringList texts;
+    for (const QLabel* label : window.findChildren<QLabel*>())
+        texts << label->text();
+    return texts;
+}
+
+class QtLanguage : public ::testing::TestWithParam<QtTexts> {
+protected:
+    QtLanguage() { dispatcher.SetActiveLanguage(GetParam().language); }
+    ~QtLanguage() override { dispatcher.SetActiveLanguage(1); }
+    LanguageDispatcher dispatcher;
+};
+
+TEST_P(QtLanguage, YesNoButtonsOfAMessage)
+{
+    QStringList buttons;
+    whenModalShows([] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); },
+                   [&](QWidget& box) {
+                       buttons = buttonTexts(box);
+                       static_cast<QMessageBox&>(box).button(QMessageBox::No)->click();
+                   });
+    const platform::MessageResult answer =
+        platform::messageBox(QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
+                             QStringLiteral(".:: Processo Concluído ::."), platform::MessageIcon::Question,
+                             platform::MessageButtons::YesNo);
+    EXPECT_EQ(answer, platform::MessageResult::No);
+    EXPECT_TRUE(buttons.contains(QString::fromUtf8(GetParam().yes))) << buttons.join('|').toStdString();
+    EXPECT_TRUE(buttons.contains(QString::fromUtf8(GetParam().no))) << buttons.join('|').toStdString();
+}
+
+TEST_P(QtLanguage, TheEditBoxsContextMenu)
+{
+    BrazilianNumbers numbers;
+    TNumEdit box;
+    const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+    const QString shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    const QAction* paste = nullptr;
+    for (const QAction* action : menu->actions())
+        if (action->text().endsWith(QLatin1Char('\t') + shortcut))
+            paste = action;
+    ASSERT_NE(paste, nullptr);
+    EXPECT_EQ(paste->text().section(QLatin1Char('\t'), 0, 0), QString::fromUtf8(GetParam().paste));
+}
+
+TEST_P(QtLanguage, ThePreviewsPrintDialog)
+{
+    BrazilianNumbers numbers;
+    testreports::FrontAndBack notice(3);
+    TF_Preview preview;
+    preview.ppViewer1->SetReport(&notice.device);
+    ASSERT_TRUE(showActive(preview));
+    ASSERT_TRUE(waitUntil([&] { return preview.IsExecuted(); }));
+    QString title;
+    QStringList buttons;
+    whenModalShows([] { return qobject_cast<QPrintDialog*>(QApplication::activeModalWidget()); },
+                   [&](QWidget& dialog) {
+                       title = dialog.windowTitle();
+                       buttons = buttonTexts(dialog);
+                       static_cast<QDialog&>(dialog).reject();
+                   });
+    preview.B_Imprime->click();
+    EXPECT_EQ(title, QString::fromUtf8(GetParam().printTitle));
+    EXPECT_TRUE(buttons.contains(QString::fromUtf8(GetParam().printButton))) << buttons.join('|').toStdString();
+}
+
+TEST_P(QtLanguage, TheExportDialogsSaveDialog)
+{
+    TF_RelatorioExportar dialog;
+    ASSERT_TRUE(showActive(dialog));
+    QStringList buttons, labels;
+    whenModalShows([&]() -> QWidget* { return dialog.SaveDialog1; },
+                   [&](QWidget& save) {
+                       buttons = buttonTexts(save);
+                       labels = labelTexts(save);
+                       static_cast<QDialog&>(save).reject();
+                   });
+    dialog.b_arquivo->click();
+    EXPECT_TRUE(buttons.contains(QString::fromUtf8(GetParam().saveButton))) << buttons.join('|').toStdString();
+    EXPECT_TRUE(labels.contains(QString::fromUtf8(GetParam().fileNameLabel))) << labels.join('|').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, QtLanguage, ::testing::ValuesIn(kQtTexts),
+                         [](const auto& info) { return std::string(info.param.language == 1   ? "Portuguese"
+                                                                    : info.param.language == 2 ? "Spanish"
+                                                                                               : "English"); });
 
 } // namespace

@@ -1,6 +1,9 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -225,6 +228,154 @@ TEST(NumEditTyping, PasteTakesOnlyANumberWithItsDecimals)
         EXPECT_EQ(w.box->text(), QString::fromUtf8(c.after));
     }
     EXPECT_EQ(w.beeps.count(), 3);
+}
+
+// Every way text enters the box, each putting `text` in at the caret (the
+// end of "12,5"), as a user would.
+enum class EntryPath { Keys, CtrlV, ShiftInsert, ContextMenuPaste, MiddleClick, Drop, InputMethod };
+
+const char* entryPathName(EntryPath path)
+{
+    switch (path) {
+    case EntryPath::Keys: return "keys";
+    case EntryPath::CtrlV: return "Ctrl+V";
+    case EntryPath::ShiftInsert: return "Shift+Insert";
+    case EntryPath::ContextMenuPaste: return "context menu Paste";
+    case EntryPath::MiddleClick: return "middle-click";
+    case EntryPath::Drop: return "drop";
+    case EntryPath::InputMethod: return "input method";
+    }
+    return "";
+}
+
+// The context menu's Paste, whatever the language: the item with the paste
+// shortcut.
+QAction* pasteAction(QMenu& menu)
+{
+    const QString shortcut = QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText);
+    for (QAction* action : menu.actions())
+        if (action->text().endsWith(QLatin1Char('\t') + shortcut))
+            return action;
+    return nullptr;
+}
+
+// False when the platform has no such path (no selection clipboard).
+bool enterText(TNumEdit& box, EntryPath path, const QString& text)
+{
+    QClipboard& clipboard = *QGuiApplication::clipboard();
+    switch (path) {
+    case EntryPath::Keys:
+        QTest::keyClicks(&box, text);
+        return true;
+    case EntryPath::CtrlV:
+        clipboard.setText(text);
+        QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);
+        return true;
+    case EntryPath::ShiftInsert:
+        clipboard.setText(text);
+        QTest::keyClick(&box, Qt::Key_Insert, Qt::ShiftModifier);
+        return true;
+    case EntryPath::ContextMenuPaste: {
+        clipboard.setText(text);
+        const std::unique_ptr<QMenu> menu(box.createStandardContextMenu());
+        QAction* paste = pasteAction(*menu);
+        if (!paste)
+            return false;
+        paste->trigger();
+        return true;
+    }
+    case EntryPath::MiddleClick: {
+        if (!clipboard.supportsSelection())
+            return false;
+        clipboard.setText(text, QClipboard::Selection);
+        const QPoint end(box.width() - 4, box.height() / 2);
+        QTest::mouseClick(&box, Qt::MiddleButton, {}, end);
+        return true;
+    }
+    case EntryPath::Drop: {
+        QMimeData data;
+        data.setText(text);
+        const QPointF end(box.width() - 4, box.height() / 2);
+        QDragEnterEvent enter(end.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&box, &enter);
+        QDragMoveEvent move(end.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&box, &move);
+        QDropEvent drop(end, Qt::CopyAction, &data, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(&box, &drop);
+        return true;
+    }
+    case EntryPath::InputMethod: {
+        QInputMethodEvent commit;
+        commit.setCommitString(text);
+        QCoreApplication::sendEvent(&box, &commit);
+        return true;
+    }
+    }
+    return false;
+}
+
+struct EntryCase {
+    EntryPath path;
+    const char* text;
+    const char* after;
+    int beeps;
+};
+
+const EntryCase kEntryCases[] = {
+    {EntryPath::Keys, "7", "12,57", 0},
+    {EntryPath::Keys, "x", "12,5", 1},
+    {EntryPath::Keys, "79", "12,57", 1}, // the third decimal
+    {EntryPath::CtrlV, "7", "12,57", 0},
+    {EntryPath::CtrlV, "5xyz1", "12,5", 1},
+    {EntryPath::CtrlV, "79", "12,5", 1},
+    {EntryPath::ShiftInsert, "7", "12,57", 0},
+    {EntryPath::ShiftInsert, "5xyz1", "12,5", 1},
+    {EntryPath::ContextMenuPaste, "7", "12,57", 0},
+    {EntryPath::ContextMenuPaste, "5xyz1", "12,5", 1},
+    {EntryPath::ContextMenuPaste, "-3", "12,5", 1},
+    {EntryPath::MiddleClick, "7", "12,57", 0},
+    {EntryPath::MiddleClick, "5xyz1", "12,5", 1},
+    {EntryPath::Drop, "7", "12,57", 0},
+    {EntryPath::Drop, "5xyz1", "12,5", 1},
+    {EntryPath::Drop, "1,1", "12,5", 1},
+    {EntryPath::InputMethod, "7", "12,57", 0},
+    {EntryPath::InputMethod, "5xyz1", "12,5", 1},
+    {EntryPath::InputMethod, "١", "12,5", 1}, // an Arabic-Indic digit
+};
+
+class NumEditEntry : public ::testing::TestWithParam<EntryCase> {};
+
+TEST_P(NumEditEntry, EveryWayInPassesTheSameFilter)
+{
+    const EntryCase& c = GetParam();
+    NumEditWindow w;
+    ASSERT_TRUE(w.show());
+    w.focusBox(QStringLiteral("12,5"), 4);
+    if (!enterText(*w.box, c.path, QString::fromUtf8(c.text)))
+        GTEST_SKIP() << entryPathName(c.path) << " is not offered by this platform";
+    EXPECT_EQ(w.box->text(), QString::fromUtf8(c.after));
+    EXPECT_EQ(w.beeps.count(), c.beeps);
+    // What went in can be left: the box keeps no refused text behind.
+    EXPECT_DOUBLE_EQ(w.box->Value(), TNumEdit::TextToValue(QString::fromUtf8(c.after), kBrazil));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NumEditEntry, ::testing::ValuesIn(kEntryCases), [](const auto& info) {
+    std::string name = std::string(entryPathName(info.param.path)) + "_" + std::to_string(info.index);
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+});
+
+TEST(NumEditTyping, TextSetByTheProgramIsNoInputAndDoesNotBeep)
+{
+    NumEditWindow w;
+    ASSERT_TRUE(w.show());
+    w.focusBox(QStringLiteral("12,5"), 4);
+    w.box->setText(QStringLiteral("1.234,5"));
+    w.box->SetValue(3);
+    EXPECT_EQ(w.box->text(), QStringLiteral("3,00"));
+    EXPECT_EQ(w.beeps.count(), 0);
 }
 
 TEST(NumEditTyping, KeyEventsSeeTheKeysFirst)

@@ -1,6 +1,8 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPrinter>
+#include <QScreen>
+#include <QStyleOptionComboBox>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -14,6 +16,8 @@
 #include "forms/SpeedButton.h"
 #include "forms/TF_Preview.h"
 #include "forms/TF_Print_Form5.h"
+#include "forms/UserSettings.h"
+#include "i18n/LanguageDispatcher.h"
 
 using reportengine::ScreenDevice;
 
@@ -24,8 +28,15 @@ struct Notice : testreports::FrontAndBack {
     Notice() : FrontAndBack(30) {}
 };
 
+// Forgets what earlier showings remembered.
+void forgetUserSettings()
+{
+    openUserSettings()->remove(QString::fromLatin1(TF_Preview::kSettingsGroup));
+}
+
 // A preview window over the notice, shown without the modal loop.
 struct ShownPreview {
+    ShownPreview() { forgetUserSettings(); }
     BrazilianNumbers numbers;
     Notice notice;
     TF_Preview preview;
@@ -226,7 +237,169 @@ TEST(Preview, PrintsThroughThePrintDialogToThePrinter)
     EXPECT_EQ(p.preview.L_Status->text(), QStringLiteral("Página 1 de 6"));
 }
 
+TEST(Preview, TheZoomListShowsItsLongestItemWholeInEachLanguage)
+{
+    LanguageDispatcher dispatcher;
+    for (int language : {1, 2, 3}) {
+        SCOPED_TRACE(language);
+        dispatcher.SetActiveLanguage(language);
+        ShownPreview p;
+        ASSERT_TRUE(p.show());
+        QComboBox& zoom = *p.preview.AdrockComboBox1;
+        EXPECT_GE(zoom.width(), 124);
+        QStyleOptionComboBox option;
+        option.initFrom(&zoom);
+        const QRect field = zoom.style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                         QStyle::SC_ComboBoxEditField, &zoom);
+        for (int i = 0; i < zoom.count(); ++i)
+            EXPECT_LE(zoom.fontMetrics().horizontalAdvance(zoom.itemText(i)), field.width())
+                << zoom.itemText(i).toStdString();
+        // The zoom group holds the list.
+        EXPECT_LE(zoom.geometry().right(), p.preview.Panel3->contentsRect().right());
+    }
+    dispatcher.SetActiveLanguage(1);
+}
+
+TEST(Preview, TheStatusLineTellsThePageBeingLaidOutUnderTheWaitCursor)
+{
+    forgetUserSettings();
+    BrazilianNumbers numbers;
+    Notice notice;
+    TF_Preview preview;
+    preview.ppViewer1->SetReport(&notice.device);
+    // What a user sees whenever the window is painted while the report is
+    // generated.
+    QStringList lines;
+    QList<Qt::CursorShape> cursors;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (preview.L_Status->text() != (lines.isEmpty() ? QString() : lines.last())) {
+            lines << preview.L_Status->text();
+            cursors << (QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor);
+        }
+    });
+    watch.start();
+    ASSERT_TRUE(showActive(preview));
+    ASSERT_TRUE(waitUntil([&] { return preview.ppViewer1->PageCount() == 6; }));
+    QTest::qWait(20);
+    const qsizetype progress = lines.indexOf(QString::fromUtf8("Gerando página 1…"));
+    ASSERT_GE(progress, 0) << lines.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(cursors[progress], Qt::WaitCursor);
+    EXPECT_EQ(lines.last(), QStringLiteral("Página 1 de 6"));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(Preview, TheScreenDeviceCountsThePagesLaidOutOverTheWholeRun)
+{
+    Notice notice;
+    QList<int> pages;
+    notice.device.generate([&](int page) { pages << page; });
+    EXPECT_EQ(pages, (QList<int>{1, 2, 3, 4, 5, 6}));
+    notice.device.generate([&](int page) { pages << page; }); // done already
+    EXPECT_EQ(pages.size(), 6);
+}
+
 // ---- through the report filter base --------------------------------------
+
+// The preview window made by the filter base, once its report is generated
+// (while it is laid out, timers still run and the user waits).
+QWidget* generatedPreview()
+{
+    return F_Preview && F_Preview->IsExecuted() ? F_Preview.data() : nullptr;
+}
+
+// The centre of a rectangle, as a point with halves kept.
+QPointF middle(const QRect& r)
+{
+    return QRectF(r).center();
+}
+
+TEST(Preview, OpensMaximisedAndRestoresCentredOverTheScreen)
+{
+    forgetUserSettings();
+    BrazilianNumbers numbers;
+    Notice notice;
+    // The module's windows belong to a hidden window at the screen's corner.
+    QWidget hiddenOwner;
+    hiddenOwner.setGeometry(0, 0, 640, 480);
+    TF_Print_Form5 form(&hiddenOwner);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    bool maximised = false;
+    QRect normal;
+    whenModalShows(generatedPreview, [&](QWidget& window) {
+        ASSERT_TRUE(waitUntil([&] { return F_Preview->IsExecuted(); }));
+        maximised = window.isMaximized();
+        normal = window.normalGeometry(); // what restoring it gives
+        window.close();
+    });
+    form.Preview(&form, notice.device);
+    EXPECT_TRUE(maximised);
+    EXPECT_EQ(normal.size(), QSize(979, 692).boundedTo(screen.size()));
+    // Centred; the frame the platform adds is not known before the window is
+    // first shown.
+    EXPECT_NEAR(middle(normal).x(), middle(screen).x(), 3.0);
+    EXPECT_NEAR(middle(normal).y(), middle(screen).y(), 3.0);
+}
+
+TEST(Preview, RemembersZoomAndWindowStateForTheNextShowing)
+{
+    forgetUserSettings();
+    BrazilianNumbers numbers;
+    Notice notice;
+    TF_Print_Form5 form;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    whenModalShows(generatedPreview, [&](QWidget& window) {
+        TF_Preview& preview = *F_Preview;
+        ASSERT_TRUE(waitUntil([&] { return preview.IsExecuted(); }));
+        preview.AdrockComboBox1->setCurrentIndex(1); // "Página Inteira"
+        window.setWindowState(Qt::WindowNoState);
+        waitUntil([&] { return !window.isMaximized(); });
+        window.resize(800, 600);
+        window.close();
+    });
+    form.Preview(&form, notice.device);
+
+    struct {
+        int zoom = -1;
+        ReportViewer::ZoomSetting setting = ReportViewer::ZoomSetting::Percentage;
+        bool maximised = true;
+        QRect geometry;
+    } second;
+    whenModalShows(generatedPreview, [&](QWidget& window) {
+        TF_Preview& preview = *F_Preview;
+        ASSERT_TRUE(waitUntil([&] { return preview.IsExecuted(); }));
+        second = {preview.AdrockComboBox1->currentIndex(), preview.ppViewer1->Zoom(), window.isMaximized(),
+                  window.geometry()};
+        preview.AdrockComboBox1->setCurrentIndex(4); // 25%
+        window.setWindowState(Qt::WindowMaximized);
+        window.close();
+    });
+    form.Preview(&form, notice.device);
+    EXPECT_EQ(second.zoom, 1);
+    EXPECT_EQ(second.setting, ReportViewer::ZoomSetting::WholePage);
+    EXPECT_FALSE(second.maximised);
+    EXPECT_EQ(second.geometry.size(), QSize(800, 600));
+    EXPECT_NEAR(middle(second.geometry).x(), middle(screen).x(), 3.0);
+    EXPECT_NEAR(middle(second.geometry).y(), middle(screen).y(), 3.0);
+
+    // Maximised again, at 25%; the restored size stays the user's.
+    bool maximised = false;
+    int zoom = -1;
+    QSize restored;
+    whenModalShows(generatedPreview, [&](QWidget& window) {
+        ASSERT_TRUE(waitUntil([&] { return F_Preview->IsExecuted(); }));
+        maximised = window.isMaximized();
+        zoom = F_Preview->AdrockComboBox1->currentIndex();
+        restored = window.normalGeometry().size();
+        window.close();
+    });
+    form.Preview(&form, notice.device);
+    EXPECT_TRUE(maximised);
+    EXPECT_EQ(zoom, 4);
+    EXPECT_EQ(restored, QSize(800, 600));
+}
+
 
 class FailingPreview : public TF_Print_Form5 {
 protected:
@@ -246,7 +419,7 @@ TEST(Preview, TheFilterBaseGeneratesOncePerShowingAndReleasesTheWindow)
         SCOPED_TRACE(showing);
         int pageSeen = 0;
         bool executedSeen = false;
-        whenModalShows([] { return F_Preview.data(); }, [&](QWidget&) {
+        whenModalShows(generatedPreview, [&](QWidget&) {
             TF_Preview& preview = *F_Preview;
             ASSERT_TRUE(waitUntil([&] { return preview.IsExecuted(); }));
             QTest::mouseClick(preview.SpeedButton6, Qt::LeftButton);

@@ -2,7 +2,8 @@
 // Watches the modal windows that a call into the module opens, so a test
 // never waits inside exec(): every message box is answered with its default
 // button (its text and icon noted), and the first window of a given object
-// name that comes up modal gets the test's action and is then closed. Two
+// name that comes up modal gets the test's action, once it is ready for it
+// (when the test says), and is then closed. Two
 // timers, since a timer's slot does not run again while it waits inside a
 // nested event loop (the action may open a message box).
 #include <QApplication>
@@ -14,8 +15,9 @@
 
 class ModalWatch {
 public:
-    explicit ModalWatch(QString windowName, std::function<void(QWidget&)> action = {})
-        : windowName_(std::move(windowName)), action_(std::move(action))
+    explicit ModalWatch(QString windowName, std::function<void(QWidget&)> action = {},
+                        std::function<bool(QWidget&)> ready = {})
+        : windowName_(std::move(windowName)), action_(std::move(action)), ready_(std::move(ready))
     {
         boxes_.setInterval(10);
         QObject::connect(&boxes_, &QTimer::timeout, [this] {
@@ -31,6 +33,8 @@ public:
         QObject::connect(&windows_, &QTimer::timeout, [this] {
             QWidget* window = QApplication::activeModalWidget();
             if (!window || window->objectName() != windowName_ || window == lastWindow_)
+                return;
+            if (ready_ && !ready_(*window))
                 return;
             lastWindow_ = window;
             ++shown;
@@ -50,6 +54,7 @@ public:
 private:
     QString windowName_;
     std::function<void(QWidget&)> action_;
+    std::function<bool(QWidget&)> ready_;
     QTimer boxes_;
     QTimer windows_;
     QPointer<QWidget> lastBox_;

@@ -187,13 +187,15 @@ TEST_F(ReportExportTest, PreviewShowsTheNoticeOfTheDateAndCompanyAndWritesNoFile
 
     QString status;
     {
-        ModalWatch watch(QStringLiteral("F_Preview"), [&](QWidget& window) {
+        // Ready once the notice is laid out and its first page shown (until
+        // then the status line tells the page being laid out).
+        const auto statusLine = [](QWidget& window) {
             auto* line = window.findChild<QLabel*>(QStringLiteral("L_Status"));
-            ASSERT_NE(line, nullptr);
-            EXPECT_TRUE(QTest::qWaitFor([&] { return line->text().startsWith(QStringLiteral("Página 1 de")); }))
-                << line->text().toStdString();
-            status = line->text();
-        });
+            return line ? line->text() : QString();
+        };
+        ModalWatch watch(
+            QStringLiteral("F_Preview"), [&](QWidget& window) { status = statusLine(window); },
+            [&](QWidget& window) { return statusLine(window).startsWith(QStringLiteral("Página 1 de")); });
         preview(kHostValue1, demoDate, 0);
         EXPECT_EQ(watch.shown, 1);
         EXPECT_TRUE(watch.messages.isEmpty()) << watch.messages.join('\n').toStdString();
