@@ -4,6 +4,10 @@
 <context>
     <name>TF_Preview</name>
     <message>
+        <source>Gerando página %1…</source>
+        <translation>Generando página %1…</translation>
+    </message>
+    <message>
         <source>Visualização</source>
         <translation>Vista previa</translation>
     </message>
