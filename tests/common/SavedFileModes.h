@@ -13,16 +13,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "FileModes.h"
 #include "TempDir.h"
 
 inline void expectSavedFileModes(const std::function<void(const QString&)>& save,
                                  const std::function<bool(const QString&)>& valid, const QString& extension)
 {
-    const auto modeOf = [](const QString& path) {
-        struct stat status {};
-        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
-        return status.st_mode & 07777;
-    };
     const struct {
         const char* label;
         mode_t umask;
@@ -55,9 +51,10 @@ inline void expectSavedFileModes(const std::function<void(const QString&)>& save
                                 QFile::encodeName(name).constData()),
                       0);
         }
-        const mode_t previous = ::umask(c.umask);
-        save(name);
-        ::umask(previous);
+        {
+            const ScopedUmask mask(c.umask);
+            save(name);
+        }
         EXPECT_TRUE(valid(file));
         EXPECT_EQ(modeOf(file), c.expected);
         EXPECT_EQ(QFileInfo(name).isSymLink(), c.throughLink);

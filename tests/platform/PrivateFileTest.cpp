@@ -7,26 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include "FileModes.h"
 #include <sys/stat.h>
 
 namespace {
-
-// The process's file creation mask, set for one test and put back after.
-class ScopedUmask {
-public:
-    explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
-    ~ScopedUmask() { ::umask(previous_); }
-
-private:
-    mode_t previous_;
-};
-
-mode_t modeOf(const QString& path)
-{
-    struct stat status {};
-    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
-    return status.st_mode & 07777;
-}
 
 TEST(PrivateFile, IsCreatedForItsOwnerAloneAndReplacesAnOlderFileWhole)
 {

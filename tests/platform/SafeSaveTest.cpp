@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include "FileModes.h"
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -18,22 +20,6 @@
 #include <unistd.h>
 
 namespace {
-
-class ScopedUmask {
-public:
-    explicit ScopedUmask(mode_t mask) : previous_(::umask(mask)) {}
-    ~ScopedUmask() { ::umask(previous_); }
-
-private:
-    mode_t previous_;
-};
-
-mode_t modeOf(const QString& path)
-{
-    struct stat status {};
-    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0) << path.toStdString();
-    return status.st_mode & 07777;
-}
 
 void writeFile(const QString& path, const QByteArray& content, mode_t mode)
 {
