@@ -6,8 +6,10 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 bash "$root/scripts/install-deps.sh" build
-# Release: no debug information to write, which the demo does not need.
-bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release -DANTEMORTEM_TESTS=OFF -DANTEMORTEM_BENCHMARKS=OFF
+# Built for a quick start: no debug information, light optimisation and one
+# compilation per library (a unity build); the notice is the same.
+bash "$root/scripts/build.sh" "$root/build" -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O1 -DNDEBUG" \
+  -DCMAKE_UNITY_BUILD=ON -DANTEMORTEM_TESTS=OFF -DANTEMORTEM_BENCHMARKS=OFF
 bin="$root/build/bin"
 export QT_QPA_PLATFORM=offscreen
 # The PDF component registers in a folder of the build, not in the machine's /var/lib.
