@@ -428,15 +428,15 @@ void writeXlsx(const Workbook& book, QIODevice& device, const QString& shownPath
     ZipWriter zip(device, shownPath, ZipWriter::kFastest);
     const int sheets = book.sheetCount();
     zip.addEntry(QStringLiteral("[Content_Types].xml"), contentTypesPart(sheets));
-    zip.addEntry(QStringLiteral("_rels/.rels"),
-                 std::string(kXmlDeclaration)
-                     + "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
-                       "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                       "relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
-                       "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/"
-                       "metadata/core-properties\" Target=\"docProps/core.xml\"/>"
-                       "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
-                       "relationships/extended-properties\" Target=\"docProps/app.xml\"/></Relationships>");
+    std::string packageRelationships(kXmlDeclaration);
+    packageRelationships += "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                            "relationships/officeDocument\" Target=\"xl/workbook.xml\"/>"
+                            "<Relationship Id=\"rId2\" Type=\"http://schemas.openxmlformats.org/package/2006/relationships/"
+                            "metadata/core-properties\" Target=\"docProps/core.xml\"/>"
+                            "<Relationship Id=\"rId3\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                            "relationships/extended-properties\" Target=\"docProps/app.xml\"/></Relationships>";
+    zip.addEntry(QStringLiteral("_rels/.rels"), packageRelationships);
     zip.addEntry(QStringLiteral("xl/_rels/workbook.xml.rels"), workbookRelationshipsPart(sheets));
     // The styles part lists the date formats the cells used, so it follows the sheets.
     DateStyles styles;

@@ -120,8 +120,10 @@ public:
         root += " /Kids [";
         QPDFObjectHandle kids = pageTree_.getKey("/Kids");
         const int oldKids = kids.getArrayNItems();
-        for (int i = 0; i < oldKids; ++i)
-            root += (i % 16 == 0 ? "\n" : " ") + kids.getArrayItem(i).unparse();
+        for (int i = 0; i < oldKids; ++i) {
+            root += i % 16 == 0 ? '\n' : ' ';
+            root += kids.getArrayItem(i).unparse();
+        }
         for (int number : pageNumbers_)
             root += ' ' + std::to_string(number) + " 0 R";
         root += "] /Count "
