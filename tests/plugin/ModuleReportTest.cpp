@@ -95,6 +95,56 @@ public:
     LoadedModule module;
 };
 
+// The PDF files under a folder and its subfolders.
+QStringList pdfsUnder(const QString& folder)
+{
+    QStringList pdfs;
+    QDirIterator files(folder, {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext())
+        pdfs << files.next();
+    return pdfs;
+}
+
+// The module keeps one error dialog: while this lives, every time it comes
+// up its text is noted and it is closed.
+class ErrorDialogTexts {
+public:
+    ErrorDialogTexts()
+    {
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            QWidget* dialog = QApplication::activeModalWidget();
+            if (!dialog || dialog->objectName() != QLatin1String("F_Erro") || !dialog->isVisible())
+                return;
+            if (auto* memo = dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
+                texts << memo->toPlainText();
+            dialog->close();
+        });
+        timer_.start();
+    }
+
+    QStringList texts;
+
+private:
+    QTimer timer_;
+};
+
+// Fills the report window's company and slaughter date and clicks Visualiza.
+void askForTheNotice(QWidget& form, const QString& company, const QString& date)
+{
+    auto* companyEdit = form.findChild<QLineEdit*>(QStringLiteral("edEmpresa"));
+    auto* dateEdit = form.findChild<QLineEdit*>(QStringLiteral("cxDataAbate"));
+    auto* report = form.findChild<QAbstractButton*>(QStringLiteral("B_Visualiza"));
+    ASSERT_TRUE(companyEdit && dateEdit && report);
+    companyEdit->setFocus();
+    companyEdit->selectAll();
+    QTest::keyClicks(companyEdit, company);
+    dateEdit->setFocus();
+    dateEdit->selectAll();
+    QTest::keyClicks(dateEdit, date);
+    QTest::mouseClick(report, Qt::LeftButton);
+}
+
 class ReportExportTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { host = std::make_unique<ReportHost>(); }
@@ -226,52 +276,24 @@ TEST_F(ReportExportTest, ALockHeldElsewhereEndsInTheErrorDialogAndTheWindowWorks
     locker->exec("BEGIN; LOCK TABLE zariz_pec.lote_abate IN ACCESS EXCLUSIVE MODE");
     const QString opened = host->openerLog.file(QStringLiteral("args"));
     QFile::remove(opened);
-    const auto pdfsLeft = [] {
-        QStringList pdfs;
-        QDirIterator files(host->systemTemp.path(), {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext())
-            pdfs << files.next();
-        return pdfs;
-    };
-    for (const QString& pdf : pdfsLeft())
+    for (const QString& pdf : pdfsUnder(host->systemTemp.path()))
         QFile::remove(pdf);
 
-    QStringList dialogTexts;
-    QTimer errorDialog;
-    errorDialog.setInterval(10);
-    QObject::connect(&errorDialog, &QTimer::timeout, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog->objectName() != QLatin1String("F_Erro") || !dialog->isVisible())
-            return;
-        if (auto* memo = dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
-            dialogTexts << memo->toPlainText();
-        dialog->close();
-    });
-    errorDialog.start();
+    ErrorDialogTexts errorDialog;
     QStringList leftAfterTheFailure;
     ModalWatch watch(kReportWindow, [&](QWidget& form) {
-        auto* company = form.findChild<QLineEdit*>(QStringLiteral("edEmpresa"));
-        auto* date = form.findChild<QLineEdit*>(QStringLiteral("cxDataAbate"));
-        auto* report = form.findChild<QAbstractButton*>(QStringLiteral("B_Visualiza"));
-        ASSERT_TRUE(company && date && report);
-        company->setFocus();
-        company->selectAll();
-        QTest::keyClicks(company, QStringLiteral("0"));
-        date->setFocus();
-        date->selectAll();
-        QTest::keyClicks(date, QStringLiteral("15122026"));
-        QTest::mouseClick(report, Qt::LeftButton);
-        leftAfterTheFailure = pdfsLeft();
+        askForTheNotice(form, QStringLiteral("0"), QStringLiteral("15122026"));
+        leftAfterTheFailure = pdfsUnder(host->systemTemp.path());
         locker.reset(); // the other session ends; its lock goes
-        QTest::mouseClick(report, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QAbstractButton*>(QStringLiteral("B_Visualiza")), Qt::LeftButton);
     });
     host->showReport(true);
     host->exec("select set_config('lock_timeout', '30s', false)");
 
     EXPECT_EQ(watch.shown, 1);
-    ASSERT_EQ(dialogTexts.size(), 1) << watch.messages.join('\n').toStdString();
-    EXPECT_TRUE(dialogTexts[0].contains(QStringLiteral("ocupado por outra operação")))
-        << dialogTexts[0].toStdString();
+    ASSERT_EQ(errorDialog.texts.size(), 1) << watch.messages.join('\n').toStdString();
+    EXPECT_TRUE(errorDialog.texts[0].contains(QStringLiteral("ocupado por outra operação")))
+        << errorDialog.texts[0].toStdString();
     EXPECT_TRUE(leftAfterTheFailure.isEmpty()) << leftAfterTheFailure.join(' ').toStdString();
     EXPECT_TRUE(watch.messages.isEmpty()) << watch.messages.join('\n').toStdString();
     EXPECT_TRUE(reportWindows().isEmpty()) << "the notice was made and the window closed";
@@ -292,52 +314,26 @@ TEST_F(ReportExportTest, ADroppedConnectionShowsTheErrorDialogLeavesNoFileAndThe
     const QString opened = host->openerLog.file(QStringLiteral("args"));
     QFile::remove(opened);
 
-    // The module keeps one error dialog: every time it comes up its text is
-    // noted and it is closed.
-    QStringList dialogTexts;
-    QTimer errorDialog;
-    errorDialog.setInterval(10);
-    QObject::connect(&errorDialog, &QTimer::timeout, [&] {
-        QWidget* dialog = QApplication::activeModalWidget();
-        if (!dialog || dialog->objectName() != QLatin1String("F_Erro") || !dialog->isVisible())
-            return;
-        if (auto* memo = dialog->findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
-            dialogTexts << memo->toPlainText();
-        dialog->close();
-    });
-    errorDialog.start();
+    ErrorDialogTexts errorDialog;
     bool answeredAfterTheFailure = false;
     ModalWatch watch(kReportWindow, [&](QWidget& form) {
-        auto* company = form.findChild<QLineEdit*>(QStringLiteral("edEmpresa"));
-        auto* date = form.findChild<QLineEdit*>(QStringLiteral("cxDataAbate"));
-        auto* report = form.findChild<QAbstractButton*>(QStringLiteral("B_Visualiza"));
-        ASSERT_TRUE(company && date && report);
-        company->setFocus();
-        company->selectAll();
-        QTest::keyClicks(company, QStringLiteral("0"));
-        date->setFocus();
-        date->selectAll();
-        QTest::keyClicks(date, QStringLiteral("15122026"));
-        QTest::mouseClick(report, Qt::LeftButton);
+        askForTheNotice(form, QStringLiteral("0"), QStringLiteral("15122026"));
         // The click guard let go: the button answers again.
-        QTest::mouseClick(report, Qt::LeftButton);
+        QTest::mouseClick(form.findChild<QAbstractButton*>(QStringLiteral("B_Visualiza")), Qt::LeftButton);
         answeredAfterTheFailure = form.isVisible();
     });
     host->showReport(true);
 
     EXPECT_EQ(watch.shown, 1);
     EXPECT_TRUE(answeredAfterTheFailure);
-    ASSERT_GE(dialogTexts.size(), 1) << watch.messages.join('\n').toStdString();
-    EXPECT_TRUE(dialogTexts[0].contains(QStringLiteral("connection to the database server was lost")))
-        << dialogTexts[0].toStdString();
-    ASSERT_EQ(dialogTexts.size(), 2) << "one dialog per click";
-    EXPECT_TRUE(dialogTexts[1].contains(QStringLiteral("no longer open"))) << dialogTexts[1].toStdString();
+    ASSERT_GE(errorDialog.texts.size(), 1) << watch.messages.join('\n').toStdString();
+    EXPECT_TRUE(errorDialog.texts[0].contains(QStringLiteral("connection to the database server was lost")))
+        << errorDialog.texts[0].toStdString();
+    ASSERT_EQ(errorDialog.texts.size(), 2) << "one dialog per click";
+    EXPECT_TRUE(errorDialog.texts[1].contains(QStringLiteral("no longer open"))) << errorDialog.texts[1].toStdString();
     EXPECT_TRUE(watch.messages.isEmpty()) << "no plain message box";
     EXPECT_TRUE(reportWindows().isEmpty()) << "the modal window is closed and freed";
-    QStringList pdfs;
-    QDirIterator files(host->systemTemp.path(), {QStringLiteral("*.pdf")}, QDir::Files, QDirIterator::Subdirectories);
-    while (files.hasNext())
-        pdfs << files.next();
+    const QStringList pdfs = pdfsUnder(host->systemTemp.path());
     EXPECT_TRUE(pdfs.isEmpty()) << pdfs.join(' ').toStdString();
     EXPECT_FALSE(QFile::exists(opened)) << "nothing opened";
 }
