@@ -43,6 +43,13 @@ void warnIfMissing(const QString& family)
 } // namespace
 
 FontCatalog::FontCatalog() = default;
+
+FontCatalog::FontCatalog(const FontCatalog& fonts, OwnCopy)
+{
+    entries_.reserve(fonts.entries_.size());
+    for (const auto& entry : fonts.entries_)
+        entries_.push_back(make(entry->style));
+}
 FontCatalog::~FontCatalog() = default;
 
 QString FontCatalog::substituteFamily(const QString& family)
@@ -61,7 +68,6 @@ int FontCatalog::add(const FontStyle& style)
 
 std::shared_ptr<const FontCatalog::Entry> FontCatalog::shared(const FontStyle& style)
 {
-    static const ReferenceDevice device;
     // Emptied when the application object goes: fonts must not outlive it.
     // When this code is unloaded first (a module library taken out of a
     // running program), the routine is withdrawn so that the application
@@ -79,7 +85,14 @@ std::shared_ptr<const FontCatalog::Entry> FontCatalog::shared(const FontStyle& s
             return entry;
     const QString family = substituteFamily(style.family);
     warnIfMissing(family);
-    QFont font(family);
+    made.push_back(make(style));
+    return made.back();
+}
+
+std::shared_ptr<const FontCatalog::Entry> FontCatalog::make(const FontStyle& style)
+{
+    static const ReferenceDevice device;
+    QFont font(substituteFamily(style.family));
     font.setPointSizeF(style.pointSize);
     font.setBold(style.bold);
     font.setItalic(style.italic);
@@ -88,8 +101,7 @@ std::shared_ptr<const FontCatalog::Entry> FontCatalog::shared(const FontStyle& s
     // resolution, so a text measured once fits the same way on every device.
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
-    made.push_back(std::make_shared<const Entry>(Entry{style, font, TextMetrics(font, device)}));
-    return made.back();
+    return std::make_shared<const Entry>(Entry{style, font, TextMetrics(font, device)});
 }
 
 } // namespace reportengine

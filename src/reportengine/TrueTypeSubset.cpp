@@ -35,10 +35,13 @@ void put32(QByteArray& data, qsizetype at, quint32 value)
     qToBigEndian(value, data.data() + at);
 }
 
-QByteArray table(const QRawFont& font, const char* tag)
+QByteArray table(const FontTables& font, const char* tag)
 {
-    return font.fontTable(tag);
+    return font.table(tag);
 }
+
+// Every table the facts and the subset read.
+constexpr const char* kTablesRead[] = {"head", "hhea", "post", "maxp", "hmtx", "glyf", "loca", "name", "OS/2"};
 
 quint32 checksum(const QByteArray& data)
 {
@@ -86,7 +89,7 @@ void addComponents(const QByteArray& glyf, const Outlines& outlines, quint32 gly
     } while (flags & kMoreComponents);
 }
 
-QByteArray postScriptName(const QRawFont& font)
+QByteArray postScriptName(const FontTables& font)
 {
     const QByteArray name = table(font, "name");
     const int count = u16(name, 2);
@@ -110,9 +113,7 @@ QByteArray postScriptName(const QRawFont& font)
     }
     if (!mac.isEmpty())
         return mac;
-    QByteArray fallback = (font.familyName() + font.styleName()).toLatin1();
-    fallback.replace(' ', "");
-    return fallback;
+    return font.names();
 }
 
 // A glyph without its hinting instructions: the subset carries no hinting
@@ -165,7 +166,31 @@ int advanceWidth(const QByteArray& hmtx, int numberOfHMetrics, quint32 glyph)
     return u16(hmtx, entry * 4);
 }
 
-TrueTypeFacts trueTypeFacts(const QRawFont& font)
+FontTables::FontTables(QRawFont font) : font_(std::move(font))
+{
+    names_ = (font_.familyName() + font_.styleName()).toLatin1();
+    names_.replace(' ', "");
+}
+
+QByteArray FontTables::table(const char* tag) const
+{
+    if (!isKept_)
+        return font_.fontTable(tag);
+    const auto it = kept_.find(QByteArray(tag));
+    return it == kept_.end() ? QByteArray() : it->second;
+}
+
+void FontTables::keep()
+{
+    if (isKept_)
+        return;
+    for (const char* tag : kTablesRead)
+        kept_.emplace(QByteArray(tag), font_.fontTable(tag));
+    isKept_ = true;
+    font_ = QRawFont();
+}
+
+TrueTypeFacts trueTypeFacts(const FontTables& font)
 {
     TrueTypeFacts facts;
     const QByteArray head = table(font, "head");
@@ -184,7 +209,7 @@ TrueTypeFacts trueTypeFacts(const QRawFont& font)
     return facts;
 }
 
-QByteArray trueTypeSubset(const QRawFont& font, const std::set<quint32>& glyphs)
+QByteArray trueTypeSubset(const FontTables& font, const std::set<quint32>& glyphs)
 {
     QByteArray head = table(font, "head");
     QByteArray hhea = table(font, "hhea");
