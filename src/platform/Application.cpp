@@ -125,15 +125,10 @@ void Application::processMessages()
     QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
-QWidget* Application::ownerWidget()
+void Application::releaseOwnerAtApplicationEnd()
 {
-    if (!owner_) {
-        owner_ = std::make_unique<QWidget>();
-        owner_->setObjectName(QStringLiteral("Application"));
-        qRemovePostRoutine(&releaseOwnedWidgetsAtApplicationEnd);
-        qAddPostRoutine(&releaseOwnedWidgetsAtApplicationEnd);
-    }
-    return owner_.get();
+    qRemovePostRoutine(&releaseOwnedWidgetsAtApplicationEnd);
+    qAddPostRoutine(&releaseOwnedWidgetsAtApplicationEnd);
 }
 
 void Application::releaseOwnedWidgets()

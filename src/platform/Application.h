@@ -73,6 +73,7 @@ public:
 private:
     Application();
     ~Application() override;
+    void releaseOwnerAtApplicationEnd();
     ExceptionHandler onException_;
     TextFilter plainTextFilter_;
     bool handling_ = false;

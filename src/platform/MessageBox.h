@@ -1,6 +1,7 @@
 #pragma once
 // The module's one message-box function. Tests install a responder that
-// records the box and answers it instead of showing a window.
+// records the box and answers it instead of showing a window; a program
+// without windows (the command line) gets the message on standard error.
 #include <QString>
 #include <functional>
 

@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QPainter>
-#include <QPrinter>
 #include <functional>
 
 #include "BoundLayout.h"
@@ -212,20 +211,6 @@ void Report::exportPdf(const QString& path, const PageProgress& progress)
     }
     if (!file.commit())
         throw writeError(file.errorString());
-}
-
-void Report::print(QPrinter& printer)
-{
-    pages();
-    printer.setFullPage(true);
-    printer.setPageLayout(layout_.page.pageLayout());
-    printer.setDocName(layout_.title.isEmpty() ? layout_.name : layout_.title);
-    QPainter painter;
-    if (!painter.begin(&printer))
-        throw EReportError(QCoreApplication::translate("ReportEngine", "Relatório %1: não foi possível iniciar a impressora %2.")
-                               .arg(layout_.name, printer.printerName()));
-    paintAll(painter, [&printer] { return printer.newPage(); });
-    painter.end();
 }
 
 } // namespace reportengine

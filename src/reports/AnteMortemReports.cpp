@@ -63,14 +63,4 @@ void printBackPdf(const ReportDataSource& rows, const QString& pdfPath, const re
     backReport(rows)->exportPdf(pdfPath, progress);
 }
 
-void printFront(const ReportDataSource& rows, bool showTravelTime, QPrinter& printer)
-{
-    frontReport(rows, showTravelTime)->print(printer);
-}
-
-void printBack(const ReportDataSource& rows, QPrinter& printer)
-{
-    backReport(rows)->print(printer);
-}
-
 } // namespace antemortem
