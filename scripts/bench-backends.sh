@@ -3,13 +3,17 @@
 # its own (stopped and removed on exit, also on failure):
 # - the report query for 1,000 and 100,000 lots on both backends
 #   (bench_query_backends: median wall time of each and the ratio);
+# - the whole "antemortem report" command (query, reading one way, PDF) on
+#   both backends, taken in turns: median wall and CPU time of this process
+#   (--report-runs R, default 3; 0 skips it), and the server's own figures
+#   for the report statement from pg_stat_statements when the server has it;
 # - the load test: N workstations (default 20) at once on one server, each
 #   handing over its own parameter rows, reading back exactly those, running
 #   the 1,000-lot report to a merged notice, then handing rows over again on
 #   new sessions while the others work (pg_workstation); none may read or
 #   lose another's rows or its own, every notice must be complete. Prints the
 #   wall time and the server's peak connections of each run.
-# Usage: scripts/bench-backends.sh [BUILD_DIR] [--workstations N] [--runs R] [--load-only]
+# Usage: scripts/bench-backends.sh [BUILD_DIR] [--workstations N] [--runs R] [--report-runs R] [--load-only]
 #   --runs R      repeats the load test R times (default 1)
 #   --load-only   skips the report query timings
 set -euo pipefail
@@ -17,13 +21,15 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
 workstations=20
 runs=1
+report_runs=3
 load_only=0
 while [ $# -gt 0 ]; do
   case "$1" in
   --workstations) workstations=$2; shift 2 ;;
   --runs) runs=$2; shift 2 ;;
+  --report-runs) report_runs=$2; shift 2 ;;
   --load-only) load_only=1; shift ;;
-  -*) echo "usage: $0 [BUILD_DIR] [--workstations N] [--runs R] [--load-only]" >&2; exit 2 ;;
+  -*) echo "usage: $0 [BUILD_DIR] [--workstations N] [--runs R] [--report-runs R] [--load-only]" >&2; exit 2 ;;
   *) build=$1; shift ;;
   esac
 done
@@ -41,6 +47,10 @@ export ANTEMORTEM_COMMON_DATA_DIR="$work/common-data"
 mkdir -p "$ANTEMORTEM_COMMON_DATA_DIR"
 "$bin/regsvr" /s "$bin/libPDFSplitMerge.so"
 
+# The server's statistics of statements, when its contrib modules are there.
+if ls /usr/lib/postgresql/*/lib/pg_stat_statements.so >/dev/null 2>&1; then
+  export ANTEMORTEM_PG_PRELOAD=pg_stat_statements
+fi
 bash "$root/scripts/pg-test-cluster.sh" start "$state" >/dev/null
 socket=$(cat "$state")
 export PGPASSFILE="$socket/pgpass"
@@ -62,6 +72,39 @@ if [ "$load_only" -eq 0 ]; then
     "$bin/bench_query_backends" --sqlite "$work/sqlite-$lots" --pg "$(login_url bench_$lots)" --runs 5 2>/dev/null
   done
   echo
+  if [ "$report_runs" -gt 0 ]; then
+    echo "antemortem report command, median of $report_runs runs taken in turns (wall / CPU of the command):"
+    # The median of a column of numbers.
+    median() { sort -g | awk '{v[NR] = $1} END {print v[int((NR + 1) / 2)]}'; }
+    for lots in 1000 100000; do
+      stats=$([ -n "${ANTEMORTEM_PG_PRELOAD:-}" ] && admin -d "bench_$lots" -c "CREATE EXTENSION IF NOT EXISTS pg_stat_statements" \
+                -c "SELECT pg_stat_statements_reset()" >/dev/null 2>&1 && echo 1 || echo 0)
+      : >"$work/times-sqlite"
+      : >"$work/times-pg"
+      for run in $(seq 1 "$report_runs"); do
+        for backend in sqlite pg; do
+          db="$work/sqlite-$lots"
+          [ "$backend" = pg ] && db=$(login_url "bench_$lots")
+          /usr/bin/time -f '%e %U %S' -a -o "$work/times-$backend" \
+            "$bin/antemortem" report --db "$db" --date 2026-12-15 --out "$work/report-$backend.pdf" >/dev/null 2>&1
+        done
+        cmp -s "$work/report-sqlite.pdf" "$work/report-pg.pdf" || echo "  run $run: the two PDFs differ"
+      done
+      s_wall=$(awk '{print $1}' "$work/times-sqlite" | median)
+      p_wall=$(awk '{print $1}' "$work/times-pg" | median)
+      s_cpu=$(awk '{print $2 + $3}' "$work/times-sqlite" | median)
+      p_cpu=$(awk '{print $2 + $3}' "$work/times-pg" | median)
+      printf '%8s lots: wall sqlite %.2f s  postgresql %.2f s  ratio %.2f;  CPU of the command: sqlite %.2f s  postgresql %.2f s\n' \
+        "$lots" "$s_wall" "$p_wall" "$(awk -v a="$s_wall" -v b="$p_wall" 'BEGIN{print b / a}')" "$s_cpu" "$p_cpu"
+      if [ "$stats" = 1 ]; then
+        admin -d "bench_$lots" -At -F ' ' -c "SELECT calls, round((total_exec_time / calls)::numeric), rows / calls,
+                 shared_blks_hit / calls, temp_blks_read / calls, temp_blks_written / calls
+            FROM pg_stat_statements WHERE query LIKE '%AS \"QUANTIDADE_TOTAL\"%' ORDER BY calls DESC LIMIT 1" |
+          awk '{printf "          server, report statement (pg_stat_statements): %s calls, %s ms each, %s rows, %s buffers hit, temp blocks read %s written %s\n", $1, $2, $3, $4, $5, $6}'
+      fi
+    done
+    echo
+  fi
 fi
 
 echo "load test: $workstations workstations at once, 1,000-lot report each, $runs run(s)"

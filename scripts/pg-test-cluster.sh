@@ -10,7 +10,8 @@
 # "postgres" (or "nobody") and the server runs as that user. Every start makes
 # its own folder, so several runs can share the machine. A watchdog stops the
 # server after ANTEMORTEM_PG_LIFETIME seconds (default 3 hours) should nobody
-# stop it.
+# stop it. ANTEMORTEM_PG_PRELOAD names server libraries to load at start
+# (shared_preload_libraries, e.g. pg_stat_statements for the benchmarks).
 #
 # Inside the folder: the socket (port 5432), "pgpass" (mode 0600, for
 # PGPASSFILE) and "server.log". Roles: the superuser "postgres" (trusted on the
@@ -67,6 +68,9 @@ fsync = off
 synchronous_commit = off
 full_page_writes = off
 CONF
+  if [ -n "${ANTEMORTEM_PG_PRELOAD:-}" ]; then
+    echo "shared_preload_libraries = '$ANTEMORTEM_PG_PRELOAD'" >>"$dir/data/postgresql.conf"
+  fi
   if ! run_as_owner "$bindir/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 60 start >/dev/null; then
     echo "The PostgreSQL test server did not start:" >&2
     cat "$dir/server.log" >&2 || true

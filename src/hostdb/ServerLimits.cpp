@@ -56,9 +56,14 @@ std::vector<std::pair<QString, QString>> withConnectionLimits(std::vector<std::p
                                      std::pair{"keepalives_interval", "10"}, std::pair{"keepalives_count", "3"}})
         if (find(key) == settings.end())
             settings.emplace_back(QString::fromLatin1(key), QString::fromLatin1(value));
-    const QString ours = QStringLiteral("-c lock_timeout=%1s -c statement_timeout=%2s")
+    // The report's sorts and hash tables of a big day fit in memory: with
+    // the server's default (4MB) they spill to disk, and a hash join over
+    // orders without an owner splits its batches over and over. JIT
+    // compiling costs a report more than it saves.
+    const QString ours = QStringLiteral("-c lock_timeout=%1s -c statement_timeout=%2s -c work_mem=%3 -c jit=off")
                              .arg(limits.lockSeconds)
-                             .arg(limits.statementSeconds);
+                             .arg(limits.statementSeconds)
+                             .arg(QLatin1String(ServerLimits::kWorkMem));
     const QString strings = QStringLiteral("-c standard_conforming_strings=on");
     if (const auto options = find("options"); options != settings.end())
         options->second = ours + QLatin1Char(' ') + options->second + QLatin1Char(' ') + strings;

@@ -22,6 +22,10 @@ struct ServerLimits {
     // A report of 100,000 lots takes seconds; a slow server many times that.
     static constexpr int kDefaultStatementSeconds = 600;
 
+    // Memory one sort or hash of a statement may take before it spills to
+    // disk: enough for the report of a day of 100,000 lots.
+    static constexpr const char* kWorkMem = "16MB";
+
     int lockSeconds = kDefaultLockSeconds;
     int statementSeconds = kDefaultStatementSeconds;
 
@@ -34,8 +38,9 @@ struct ServerLimits {
 // A server address's settings with the limits added: a connect timeout of at
 // least kMinConnectSeconds (the default when the address sets none, or 0),
 // TCP keep-alives unless the address sets them, and the lock and statement
-// limits as the session's start-up options (before the address's own
-// "options", which may set them otherwise). The session's strings follow the
+// limits, the memory of a sort or hash (kWorkMem) and no JIT compiling as the
+// session's start-up options (before the address's own "options", which may
+// set them otherwise). The session's strings follow the
 // SQL standard whatever the role or database says (a backslash in a literal
 // is a backslash): the statements and the Qt driver's quoting rely on it.
 std::vector<std::pair<QString, QString>> withConnectionLimits(std::vector<std::pair<QString, QString>> settings,

@@ -341,13 +341,13 @@ TEST(ServerLimitsTest, AddressesGetTheLimitsTheyLack)
         const char* keepalivesIdle;
         const char* options;
     } cases[] = {
-        {{}, "10", "30", "-c lock_timeout=5s -c statement_timeout=70s -c standard_conforming_strings=on"},
+        {{}, "10", "30", "-c lock_timeout=5s -c statement_timeout=70s -c work_mem=16MB -c jit=off -c standard_conforming_strings=on"},
         {{{"connect_timeout", "0"}}, "10", "30", nullptr},
         {{{"connect_timeout", "1"}}, "2", "30", nullptr},
         {{{"connect_timeout", "45"}, {"keepalives_idle", "5"}}, "45", "5", nullptr},
         {{{"options", "-c standard_conforming_strings=off -c lock_timeout=2s"}}, "10", "30",
-         "-c lock_timeout=5s -c statement_timeout=70s -c standard_conforming_strings=off -c lock_timeout=2s"
-         " -c standard_conforming_strings=on"},
+         "-c lock_timeout=5s -c statement_timeout=70s -c work_mem=16MB -c jit=off"
+         " -c standard_conforming_strings=off -c lock_timeout=2s -c standard_conforming_strings=on"},
     };
     for (const auto& c : cases) {
         const Settings settings = hostdb::withConnectionLimits(c.address, limits);
@@ -381,11 +381,14 @@ TEST_F(StoredProgramsTest, ServerSessionsHaveTheirLimitsAndStandardStrings)
     {
         QSqlQuery q(QSqlDatabase::database(name, false));
         ASSERT_TRUE(q.exec(QStringLiteral("select current_setting('standard_conforming_strings'),"
-                                          " current_setting('lock_timeout'), current_setting('statement_timeout')"))
+                                          " current_setting('lock_timeout'), current_setting('statement_timeout'),"
+                                          " current_setting('work_mem'), current_setting('jit')"))
                     && q.next());
         EXPECT_EQ(q.value(0).toString(), QStringLiteral("on"));
         EXPECT_EQ(q.value(1).toString(), QStringLiteral("30s"));
         EXPECT_EQ(q.value(2).toString(), QStringLiteral("10min"));
+        EXPECT_EQ(q.value(3).toString(), QStringLiteral("16MB"));
+        EXPECT_EQ(q.value(4).toString(), QStringLiteral("off"));
         // A value bound with a backslash arrives as it is.
         q.prepare(QStringLiteral("select ?::text"));
         q.addBindValue(QStringLiteral("a\\b'c"));
