@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QXmlStreamReader>
 
+#include "ByteScan.h"
 #include "ContractReader.h"
 #include "ContractWriter.h"
 #include "MultiRefResolver.h"
@@ -98,7 +99,7 @@ QByteArray writeMessage(const BindingInterface& iface, const BindingType& wrappe
 // added to the root element, so that nil reads as nil instead of failing.
 QByteArray withXsiDeclared(const QByteArray& message)
 {
-    if (!message.contains("xsi:") || message.contains("xmlns:xsi"))
+    if (!holdsBytes(message, "xsi:") || holdsBytes(message, "xmlns:xsi"))
         return message;
     qsizetype root = 0;
     for (;;) {
@@ -219,7 +220,7 @@ void enterBody(QXmlStreamReader& xml, ContractReader& reader)
 // its values would be missing the entity's text.
 void refuseExternalEntities(const QByteArray& message)
 {
-    if (!message.contains("<!ENTITY"))
+    if (!holdsBytes(message, "<!ENTITY"))
         return;
     QXmlStreamReader xml(message);
     while (!xml.atEnd()) {
@@ -231,7 +232,7 @@ void refuseExternalEntities(const QByteArray& message)
         for (const auto& entity : xml.entityDeclarations()) {
             if (entity.systemId().isEmpty() && entity.publicId().isEmpty())
                 continue;
-            if (message.contains('&' + entity.name().toUtf8() + ';'))
+            if (holdsBytes(message, '&' + entity.name().toUtf8() + ';'))
                 throw SoapXmlError(QStringLiteral("the entity &%1; cannot be resolved").arg(entity.name().left(40)));
         }
         return;
