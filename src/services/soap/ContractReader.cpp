@@ -209,7 +209,9 @@ int ContractReader::findProperty(const BindingType& type, QStringView name, int 
     const int count = int(props.size());
     for (int k = 0; k < 4 && cursor + k < count; ++k) {
         const BindingProperty& p = props[size_t(cursor + k)];
-        if (p.name == name || ((p.flags & FlagUnbounded) && repeatedName(p) == name))
+        // The lengths first: QString's comparison is a call into Qt.
+        if ((p.name.size() == name.size() && p.name == name)
+            || ((p.flags & FlagUnbounded) && repeatedName(p).size() == name.size() && repeatedName(p) == name))
             return cursor + k;
     }
     auto it = names_.find(&type);
@@ -427,11 +429,18 @@ void ContractReader::readProperty(DataContract& contract, int index)
     default: value = DataContract::Items(); break;
     }
     contract.storeAt(index, std::move(value));
+    // Room for as many items as this property held last (within a bound, so
+    // that one long array does not make every later one take its room).
+    int& expected = itemCounts_[&p];
+    if (auto* items = std::get_if<DataContract::Items>(&contract.valueAt(index)))
+        items->reserve(size_t(std::min(expected, 64)));
     for (;;) {
         const auto token = xml_.readNext();
         if (token == QXmlStreamReader::StartElement) {
             readArrayItem(contract, index, p, shape, marks());
         } else if (token == QXmlStreamReader::EndElement) {
+            if (auto* items = std::get_if<DataContract::Items>(&contract.valueAt(index)))
+                expected = int(items->size()); // a node of the map: it stays where it is
             return;
         } else if (token == QXmlStreamReader::Invalid) {
             fail(xml_.errorString());

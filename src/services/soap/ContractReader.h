@@ -77,6 +77,8 @@ private:
     QString scratch_;
     // Properties stored by the last contract read, per type.
     std::unordered_map<const BindingType*, int> storedCounts_;
+    // Items of the last array of contracts read, per property.
+    std::unordered_map<const BindingProperty*, int> itemCounts_;
 };
 
 // Scalar texts as XML Schema reads them; each throws SoapXmlError naming
