@@ -174,6 +174,11 @@ public:
     void storeAt(int index, Value value) { store(index, std::move(value)); }
     bool isSpecifiedAt(int index) const { return propertyAt(index).optional() && find(index); }
     bool isStoredAt(int index) const { return !propertyAt(index).optional() || find(index); }
+    // How many properties hold a value (a slot), and room for count of them
+    // ahead of storing: a reader that expects as many as the last contract of
+    // the type held allocates once instead of growing property by property.
+    int storedCount() const { return int(slots_.size()); }
+    void reserveStored(int count) { slots_.reserve(size_t(count)); }
 
     // Called when the contract is freed, after its children (for callers that
     // keep track of objects, and for tests).

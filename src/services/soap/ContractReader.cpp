@@ -130,6 +130,11 @@ void ContractReader::readMembers(DataContract& contract)
         fail(QStringLiteral("elements nested too deep"));
     const auto& props = contract.type().properties();
     const int count = int(props.size());
+    // Contracts of one type in a message (the items of an array) mostly hold
+    // the same properties: room for as many as the last one held.
+    int& expected = storedCounts_[&contract.type()];
+    if (expected > contract.storedCount())
+        contract.reserveStored(expected);
     int cursor = 0;
     for (;;) {
         switch (xml_.readNext()) {
@@ -143,7 +148,9 @@ void ContractReader::readMembers(DataContract& contract)
             cursor = found;
             break;
         }
-        case QXmlStreamReader::EndElement: return;
+        case QXmlStreamReader::EndElement:
+            expected = contract.storedCount(); // a node of the map: it stays where it is
+            return;
         case QXmlStreamReader::Invalid: fail(xml_.errorString());
         case QXmlStreamReader::EndDocument: fail(QStringLiteral("the document ends inside an element"));
         default: break;
@@ -202,7 +209,9 @@ int ContractReader::findProperty(const BindingType& type, QStringView name, int 
     const int count = int(props.size());
     for (int k = 0; k < 4 && cursor + k < count; ++k) {
         const BindingProperty& p = props[size_t(cursor + k)];
-        if (p.name == name || ((p.flags & FlagUnbounded) && repeatedName(p) == name))
+        // The lengths first: QString's comparison is a call into Qt.
+        if ((p.name.size() == name.size() && p.name == name)
+            || ((p.flags & FlagUnbounded) && repeatedName(p).size() == name.size() && repeatedName(p) == name))
             return cursor + k;
     }
     auto it = names_.find(&type);
@@ -219,27 +228,50 @@ int ContractReader::findProperty(const BindingType& type, QStringView name, int 
     return it->second.value(name, -1);
 }
 
-bool ContractReader::isNil()
+ContractReader::Marks ContractReader::marks() const
 {
-    const QStringView nil = xml_.attributes().value(xsiNs(), QLatin1StringView("nil"));
-    return nil == u"true" || nil == u"1";
+    // The attributes are copied once and let go before the reader moves on:
+    // a copy held while it parses further elements would make it detach.
+    const QXmlStreamAttributes attributes = xml_.attributes();
+    Marks m;
+    if (attributes.isEmpty())
+        return m;
+    const QStringView nil = attributes.value(xsiNs(), QLatin1StringView("nil"));
+    m.nil = nil == u"true" || nil == u"1";
+    m.reference = encoding_ == SoapEncoding::Encoded && attributes.hasAttribute(QLatin1StringView("href"));
+    return m;
 }
 
 QString ContractReader::readText()
 {
+    QString text;
+    readTextInto(text, true);
+    return text;
+}
+
+QStringView ContractReader::readTextView()
+{
+    scratch_.resize(0); // keeps its buffer
+    readTextInto(scratch_, false);
+    return scratch_;
+}
+
+void ContractReader::readTextInto(QString& text, bool fresh)
+{
     // As readElementText, but an entity the reader could not resolve (an
     // external one: nothing is fetched) refuses the message instead of
     // leaving its text out.
-    QString text;
+    bool first = true;
     for (;;) {
         switch (xml_.readNext()) {
         case QXmlStreamReader::Characters:
-            if (text.isEmpty())
+            if (first && fresh)
                 text = xml_.text().toString(); // one allocation of the right size, as a rule the only one
             else
                 text += xml_.text();
+            first = false;
             break;
-        case QXmlStreamReader::EndElement: return text;
+        case QXmlStreamReader::EndElement: return;
         case QXmlStreamReader::StartElement: fail(QStringLiteral("expected text, found the element %1").arg(xml_.name()));
         case QXmlStreamReader::EntityReference: unresolvedEntity();
         case QXmlStreamReader::Invalid: fail(xml_.errorString());
@@ -254,10 +286,10 @@ void ContractReader::unresolvedEntity() const
     fail(QStringLiteral("the entity &%1; cannot be resolved").arg(xml_.name()));
 }
 
-qint64 ContractReader::parseInteger(const QString& text, BuiltinType builtin)
+qint64 ContractReader::parseInteger(QStringView text, BuiltinType builtin)
 {
     bool ok = false;
-    const QStringView digits = QStringView(text).trimmed();
+    const QStringView digits = text.trimmed();
     const qint64 value = digits.toLongLong(&ok);
     const auto [low, high] = integerRange(builtin);
     if (!ok && isIntegerText(digits))
@@ -274,18 +306,19 @@ void ContractReader::readProperty(DataContract& contract, int index)
     const BindingProperty& p = contract.type().properties()[size_t(index)];
     DepthGuard guard(path_, &p.name);
     const Shape shape = DataContract::shapeOf(p);
-    if (encoding_ == SoapEncoding::Encoded && xml_.attributes().hasAttribute(QLatin1StringView("href")))
+    const Marks m = marks();
+    if (m.reference)
         fail(QStringLiteral("a multi-reference value (href) that was not resolved"));
 
     if (p.flags & FlagUnbounded) {
-        if (isNil()) {
+        if (m.nil) {
             xml_.skipCurrentElement();
             return;
         }
-        readArrayItem(contract, index, p, shape);
+        readArrayItem(contract, index, p, shape, m);
         return;
     }
-    if (isNil()) {
+    if (m.nil) {
         xml_.skipCurrentElement();
         contract.storeAt(index, std::monostate{});
         return;
@@ -294,12 +327,12 @@ void ContractReader::readProperty(DataContract& contract, int index)
     switch (shape) {
     case Shape::Text: contract.storeAt(index, readText()); return;
     case Shape::Integer: {
-        const QString text = readText();
+        const QStringView text = readTextView();
         contract.storeAt(index, parseInteger(text, p.builtin));
         return;
     }
     case Shape::Double: {
-        const QString text = readText();
+        const QStringView text = readTextView();
         bool ok = false;
         const double value = parseXmlDouble(text, &ok);
         if (!ok)
@@ -308,7 +341,7 @@ void ContractReader::readProperty(DataContract& contract, int index)
         return;
     }
     case Shape::Boolean: {
-        const QString text = readText();
+        const QStringView text = readTextView();
         bool ok = false;
         const bool value = parseXmlBoolean(text, &ok);
         if (!ok)
@@ -326,17 +359,17 @@ void ContractReader::readProperty(DataContract& contract, int index)
         return;
     }
     case Shape::DateTime: {
-        const QString text = readText();
+        const QStringView text = readTextView();
         // A date without a zone (as .NET sends an unspecified DateTime) is taken as UTC.
         try {
-            contract.storeAt(index, XsDateTime::fromXml(QStringView(text).trimmed(), true));
+            contract.storeAt(index, XsDateTime::fromXml(text.trimmed(), true));
         } catch (const DataContractError&) {
             fail(QStringLiteral("'%1' is not an xs:dateTime").arg(text.trimmed().left(40)));
         }
         return;
     }
     case Shape::Enum: {
-        const QString text = readText().trimmed();
+        const QStringView text = readTextView().trimmed();
         const int ordinal = p.type->memberOrdinal(text);
         if (ordinal < 0)
             fail(QStringLiteral("'%1' is not a member of %2").arg(text.left(40), p.type->xmlName));
@@ -396,11 +429,18 @@ void ContractReader::readProperty(DataContract& contract, int index)
     default: value = DataContract::Items(); break;
     }
     contract.storeAt(index, std::move(value));
+    // Room for as many items as this property held last (within a bound, so
+    // that one long array does not make every later one take its room).
+    int& expected = itemCounts_[&p];
+    if (auto* items = std::get_if<DataContract::Items>(&contract.valueAt(index)))
+        items->reserve(size_t(std::min(expected, 64)));
     for (;;) {
         const auto token = xml_.readNext();
         if (token == QXmlStreamReader::StartElement) {
-            readArrayItem(contract, index, p, shape);
+            readArrayItem(contract, index, p, shape, marks());
         } else if (token == QXmlStreamReader::EndElement) {
+            if (auto* items = std::get_if<DataContract::Items>(&contract.valueAt(index)))
+                expected = int(items->size()); // a node of the map: it stays where it is
             return;
         } else if (token == QXmlStreamReader::Invalid) {
             fail(xml_.errorString());
@@ -410,7 +450,8 @@ void ContractReader::readProperty(DataContract& contract, int index)
     }
 }
 
-void ContractReader::readArrayItem(DataContract& contract, int index, const BindingProperty& p, Shape shape)
+void ContractReader::readArrayItem(DataContract& contract, int index, const BindingProperty& p, Shape shape,
+                                   Marks m)
 {
     DepthGuard guard(path_, &itemLabel());
     const BindingType& array = *p.type;
@@ -420,7 +461,7 @@ void ContractReader::readArrayItem(DataContract& contract, int index, const Bind
             contract.storeAt(index, std::move(empty));
         return std::get<T>(contract.valueAt(index));
     };
-    const bool nil = isNil();
+    const bool nil = m.nil;
     switch (shape) {
     case Shape::TextArray: {
         auto& list = ensure(QStringList());
@@ -431,7 +472,7 @@ void ContractReader::readArrayItem(DataContract& contract, int index, const Bind
         auto& list = ensure(QList<qint64>());
         if (nil)
             fail(QStringLiteral("an integer item cannot be nil"));
-        const QString text = readText();
+        const QStringView text = readTextView();
         list.append(parseInteger(text, array.itemBuiltin));
         return;
     }
@@ -439,7 +480,7 @@ void ContractReader::readArrayItem(DataContract& contract, int index, const Bind
         auto& list = ensure(DataContract::EnumOrdinals{});
         if (nil)
             fail(QStringLiteral("an enumeration item cannot be nil"));
-        const QString text = readText().trimmed();
+        const QStringView text = readTextView().trimmed();
         const int ordinal = array.itemType->memberOrdinal(text);
         if (ordinal < 0)
             fail(QStringLiteral("'%1' is not a member of %2").arg(text.left(40), array.itemType->xmlName));
@@ -455,7 +496,7 @@ void ContractReader::readArrayItem(DataContract& contract, int index, const Bind
         auto& items = ensure(DataContract::Items());
         if (nil)
             fail(QStringLiteral("a nil item cannot be held"));
-        if (encoding_ == SoapEncoding::Encoded && xml_.attributes().hasAttribute(QLatin1StringView("href")))
+        if (m.reference)
             fail(QStringLiteral("a multi-reference value (href) that was not resolved"));
         auto item = std::make_unique<DataContract>(*array.itemType);
         readMembers(*item);
@@ -471,7 +512,7 @@ QVariant ContractReader::readVariant(int depth)
 {
     if (depth > 32)
         fail(QStringLiteral("variant arrays nested too deep"));
-    if (isNil()) {
+    if (marks().nil) {
         xml_.skipCurrentElement();
         return QVariant();
     }

@@ -49,12 +49,24 @@ public:
 
 private:
     void readProperty(DataContract& contract, int index);
-    void readArrayItem(DataContract& contract, int index, const BindingProperty& p, DataContract::Shape shape);
+    // What the attributes of the element xml stands on say: nil
+    // (xsi:nil="true"), and in encoded messages a reference (href).
+    struct Marks {
+        bool nil = false;
+        bool reference = false;
+    };
+    Marks marks() const;
+    void readArrayItem(DataContract& contract, int index, const BindingProperty& p, DataContract::Shape shape,
+                       Marks m);
+    // The text of the element xml stands on, up to its end: as a string of
+    // its own, or (for a value that is parsed, not kept) as a view of a
+    // buffer reused from value to value, valid until the next read.
     QString readText();
-    bool isNil();
+    QStringView readTextView();
+    void readTextInto(QString& text, bool fresh);
     QVariant readVariant(int depth);
     QString captureElement();
-    qint64 parseInteger(const QString& text, BuiltinType builtin);
+    qint64 parseInteger(QStringView text, BuiltinType builtin);
     int findProperty(const BindingType& type, QStringView name, int cursor);
 
     QXmlStreamReader& xml_;
@@ -62,6 +74,11 @@ private:
     std::vector<const QString*> path_;
     // Element name -> property index, per type met in this message.
     std::unordered_map<const BindingType*, QHash<QStringView, int>> names_;
+    QString scratch_;
+    // Properties stored by the last contract read, per type.
+    std::unordered_map<const BindingType*, int> storedCounts_;
+    // Items of the last array of contracts read, per property.
+    std::unordered_map<const BindingProperty*, int> itemCounts_;
 };
 
 // Scalar texts as XML Schema reads them; each throws SoapXmlError naming

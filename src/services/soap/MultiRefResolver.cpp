@@ -4,6 +4,7 @@
 #include <QXmlStreamReader>
 #include <vector>
 
+#include "ByteScan.h"
 #include "SoapErrors.h"
 #include "SoapNames.h"
 #include "XmlOut.h"
@@ -259,7 +260,7 @@ private:
 
 bool MultiRefResolver::mayHoldReferences(const QByteArray& message)
 {
-    return message.contains("href=");
+    return holdsBytes(message, "href=");
 }
 
 QByteArray MultiRefResolver::resolve(const QByteArray& message, const MultiRefLimits& limits)

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QXmlStreamReader>
 
+#include "ByteScan.h"
 #include "ContractReader.h"
 #include "ContractWriter.h"
 #include "MultiRefResolver.h"
@@ -98,7 +99,9 @@ QByteArray writeMessage(const BindingInterface& iface, const BindingType& wrappe
 // added to the root element, so that nil reads as nil instead of failing.
 QByteArray withXsiDeclared(const QByteArray& message)
 {
-    if (!message.contains("xsi:") || message.contains("xmlns:xsi"))
+    // The declaration first: it stands near the start, where the prefix's
+    // absence is only known at the end.
+    if (holdsBytes(message, "xmlns:xsi") || !holdsBytes(message, "xsi:"))
         return message;
     qsizetype root = 0;
     for (;;) {
@@ -214,12 +217,45 @@ void enterBody(QXmlStreamReader& xml, ContractReader& reader)
     reader.fail(xml.hasError() ? xml.errorString() : QStringLiteral("no SOAP envelope"));
 }
 
+// Whether the message may hold a document type declaration (where entities
+// are declared): false once its prolog (white space, the XML declaration,
+// processing instructions, comments) has been read up to a '<' that starts
+// no declaration, which the parser takes as the root element or refuses;
+// true for anything else, left to the parser.
+bool mayHoldDoctype(const QByteArray& message)
+{
+    const qsizetype size = message.size();
+    qsizetype i = message.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    for (;;) {
+        while (i < size && (message[i] == ' ' || message[i] == '\t' || message[i] == '\r' || message[i] == '\n'))
+            ++i;
+        if (i + 1 >= size || message[i] != '<')
+            return true;
+        const char next = message[i + 1];
+        if (next == '?') {
+            const qsizetype end = message.indexOf("?>", i + 2);
+            if (end < 0)
+                return true;
+            i = end + 2;
+        } else if (next == '!') {
+            if (!QByteArrayView(message).sliced(i).startsWith("<!--"))
+                return true;
+            const qsizetype end = message.indexOf("-->", i + 4);
+            if (end < 0)
+                return true;
+            i = end + 3;
+        } else {
+            return false;
+        }
+    }
+}
+
 // Qt's parser leaves a reference to an external entity out of the text
 // without a word (it fetches nothing, rightly). Such a message is refused:
 // its values would be missing the entity's text.
 void refuseExternalEntities(const QByteArray& message)
 {
-    if (!message.contains("<!ENTITY"))
+    if (!mayHoldDoctype(message) || !holdsBytes(message, "<!ENTITY"))
         return;
     QXmlStreamReader xml(message);
     while (!xml.atEnd()) {
@@ -231,7 +267,7 @@ void refuseExternalEntities(const QByteArray& message)
         for (const auto& entity : xml.entityDeclarations()) {
             if (entity.systemId().isEmpty() && entity.publicId().isEmpty())
                 continue;
-            if (message.contains('&' + entity.name().toUtf8() + ';'))
+            if (holdsBytes(message, '&' + entity.name().toUtf8() + ';'))
                 throw SoapXmlError(QStringLiteral("the entity &%1; cannot be resolved").arg(entity.name().left(40)));
         }
         return;

@@ -239,4 +239,17 @@ TEST(MessageShapes, UnresolvedEntitiesRefuseTheMessage)
         EXPECT_NE(errorOf([&] { readAnswer(c.iface, c.operation, c.body, dtd); }).find("the entity &ext; cannot be resolved"),
                   std::string::npos)
             << c.name << ": " << errorOf([&] { readAnswer(c.iface, c.operation, c.body, dtd); });
+    // The declarations count wherever the prolog puts them; the same text in
+    // a value is only text.
+    for (const QByteArray& before : {QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"),
+                                     QByteArray("\xEF\xBB\xBF<?xml version=\"1.0\"?>"),
+                                     QByteArray("<!-- <soap:Envelope> --> <?note <x>?>\r\n")})
+        EXPECT_NE(errorOf([&] { readAnswer(atm, "averbaCTe", cases[0].body, before + dtd); })
+                      .find("the entity &ext; cannot be resolved"),
+                  std::string::npos)
+            << before.toStdString();
+    const QByteArray declaration = R"(<!ENTITY ext SYSTEM "file:///etc/hostname">)";
+    EXPECT_EQ(readAnswer(atm, "averbaCTe", wrapper + "<![CDATA[" + declaration + "]]></return></m:averbaCTeResponse>")
+                  ->text(u"return"),
+              QString::fromLatin1(declaration));
 }
