@@ -1,4 +1,5 @@
 #include <QCryptographicHash>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -72,6 +73,51 @@ TEST(ZipWriterTest, AnotherReaderReadsEveryEntryBack)
         EXPECT_EQ(read["empty.xml"].toArray().at(0).toInt(), 0);
         EXPECT_EQ(read["xl/worksheets/sheet1.xml"].toArray().at(0).toInt(), random.size());
         EXPECT_EQ(read["xl/worksheets/sheet1.xml"].toArray().at(1).toString(), sha256(random));
+    }
+}
+
+// An entry of many pieces, compressible across the pieces' seams, reads
+// back; the archive's bytes are the same however many threads deflate it and
+// however the entry is handed in.
+TEST(ZipWriterTest, ALargeEntryGivesTheSameBytesWhateverTheThreads)
+{
+    QByteArray xml;
+    for (int row = 0; xml.size() < 5 * 1024 * 1024; ++row)
+        xml += QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><v>%2</v></c><c r=\"B%1\" t=\"inlineStr\"><is><t>Fazenda %3"
+                              "</t></is></c></row>")
+                   .arg(row + 1)
+                   .arg(row * 7 % 100000)
+                   .arg(row % 700)
+                   .toUtf8();
+    TempDir dir;
+    QByteArray first;
+    for (const auto& [helpers, slice] : {std::pair{0, 777777}, std::pair{1, 5 * 1024 * 1024 + 1000}, std::pair{3, 4096}}) {
+        SCOPED_TRACE(helpers);
+        const QString path = dir.file(QStringLiteral("threads%1.zip").arg(helpers));
+        {
+            ZipWriter zip(path, path, ZipWriter::kFastest);
+            zip.setHelperThreads(helpers);
+            zip.addEntry(QStringLiteral("a.xml"), "<a/>");
+            zip.beginEntry(QStringLiteral("xl/worksheets/sheet1.xml"));
+            for (qsizetype at = 0; at < xml.size(); at += slice)
+                zip.write(std::string_view(xml.constData() + at,
+                                           static_cast<std::size_t>(std::min<qsizetype>(slice, xml.size() - at))));
+            zip.addEntry(QStringLiteral("b.xml"), "<b/>");
+            zip.finish();
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (first.isEmpty()) {
+            first = bytes;
+            EXPECT_LT(bytes.size(), xml.size() / 5);
+            const QJsonObject read = readZip(path);
+            EXPECT_EQ(read["xl/worksheets/sheet1.xml"].toArray().at(0).toInt(), xml.size());
+            EXPECT_EQ(read["xl/worksheets/sheet1.xml"].toArray().at(1).toString(), sha256(xml));
+            EXPECT_EQ(read["b.xml"].toArray().at(1).toString(), sha256("<b/>"));
+        } else {
+            EXPECT_TRUE(bytes == first);
+        }
     }
 }
 

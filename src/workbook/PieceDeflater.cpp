@@ -1,0 +1,255 @@
+#include "PieceDeflater.h"
+
+#include <algorithm>
+#include <system_error>
+#include <zlib.h>
+
+namespace workbook {
+
+namespace {
+
+// How far back deflate's matches reach: what each piece is primed with.
+constexpr std::size_t kWindowSize = std::size_t{1} << MAX_WBITS;
+// Room added to the output buffer when zlib asks for more.
+constexpr std::size_t kOutputGrowth = 64 * 1024;
+
+} // namespace
+
+// zlib's raw deflate stream, ended on every path.
+struct PieceDeflater::Stream {
+    z_stream z{};
+    bool ready = false;
+
+    explicit Stream(int level) { ready = deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ~Stream()
+    {
+        if (ready)
+            deflateEnd(&z);
+    }
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+};
+
+struct PieceDeflater::Piece {
+    enum class State { Filling, Queued, Running, Done };
+
+    std::vector<char> input;
+    std::vector<char> dictionary; // the entry's bytes just before the input
+    bool last = false;
+    State state = State::Filling;
+    // Set by compress():
+    bool ok = false;
+    std::uint32_t crc = 0;
+    std::vector<char> output;
+    std::size_t outputSize = 0;
+
+    // Compresses the input, the whole piece on one stream. The calls are
+    // those a single zlib stream gets when its bytes are written at once
+    // and then ended, so that a one-piece entry comes out the same.
+    void compress(Stream& stream)
+    {
+        ok = stream.ready && compressWith(stream.z);
+    }
+
+private:
+    bool compressWith(z_stream& z)
+    {
+        if (deflateReset(&z) != Z_OK)
+            return false;
+        if (!dictionary.empty()
+            && deflateSetDictionary(&z, reinterpret_cast<const Bytef*>(dictionary.data()),
+                                    static_cast<uInt>(dictionary.size()))
+                   != Z_OK)
+            return false;
+        crc = static_cast<std::uint32_t>(
+            crc32_z(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(input.data()), input.size()));
+        const std::size_t bound = deflateBound(&z, static_cast<uLong>(input.size())) + 16;
+        if (output.size() < bound)
+            output.resize(bound);
+        z.next_in = reinterpret_cast<Bytef*>(input.data());
+        z.avail_in = static_cast<uInt>(input.size());
+        z.next_out = reinterpret_cast<Bytef*>(output.data());
+        z.avail_out = static_cast<uInt>(output.size());
+        const auto run = [&](int flush) {
+            for (;;) {
+                const int result = deflate(&z, flush);
+                if (result == Z_STREAM_ERROR)
+                    return false;
+                if (flush == Z_FINISH ? result == Z_STREAM_END : z.avail_out != 0)
+                    return true;
+                const std::size_t used = output.size() - z.avail_out;
+                output.resize(output.size() + kOutputGrowth);
+                z.next_out = reinterpret_cast<Bytef*>(output.data() + used);
+                z.avail_out = static_cast<uInt>(output.size() - used);
+            }
+        };
+        if (!input.empty() && !run(Z_NO_FLUSH))
+            return false;
+        if (!run(last ? Z_FINISH : Z_SYNC_FLUSH))
+            return false;
+        outputSize = output.size() - z.avail_out;
+        return true;
+    }
+};
+
+PieceDeflater::PieceDeflater(int level, int helperThreads, std::function<void(std::string_view)> output,
+                             std::function<void()> failure)
+    : level_(level), helperCount_(std::max(0, helperThreads)), output_(std::move(output)),
+      failure_(std::move(failure)), ownStream_(std::make_unique<Stream>(level))
+{
+    if (!ownStream_->ready)
+        failure_();
+}
+
+PieceDeflater::~PieceDeflater()
+{
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+    }
+    queued_.notify_all();
+    for (std::thread& helper : helpers_)
+        helper.join();
+}
+
+std::unique_ptr<PieceDeflater::Piece> PieceDeflater::sparePiece()
+{
+    std::unique_ptr<Piece> piece;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        if (!spare_.empty()) {
+            piece = std::move(spare_.back());
+            spare_.pop_back();
+        }
+    }
+    if (!piece) {
+        piece = std::make_unique<Piece>();
+        piece->input.reserve(kPieceSize);
+    }
+    piece->input.clear();
+    piece->dictionary.clear();
+    piece->last = false;
+    piece->state = Piece::State::Filling;
+    return piece;
+}
+
+void PieceDeflater::begin()
+{
+    filling_ = sparePiece();
+    crc_ = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
+    size_ = 0;
+    compressedSize_ = 0;
+}
+
+void PieceDeflater::write(const char* data, std::size_t size)
+{
+    while (size > 0) {
+        std::vector<char>& input = filling_->input;
+        const std::size_t taken = std::min(size, kPieceSize - input.size());
+        input.insert(input.end(), data, data + taken);
+        data += taken;
+        size -= taken;
+        if (input.size() == kPieceSize)
+            submit(false);
+    }
+}
+
+void PieceDeflater::end()
+{
+    submit(true);
+    filling_.reset();
+}
+
+void PieceDeflater::submit(bool last)
+{
+    std::unique_ptr<Piece> next;
+    if (!last) {
+        next = sparePiece();
+        const std::vector<char>& input = filling_->input;
+        next->dictionary.assign(input.end() - static_cast<std::ptrdiff_t>(std::min(kWindowSize, input.size())),
+                                input.end());
+    }
+    filling_->last = last;
+    std::unique_lock<std::mutex> lock(mutex_);
+    // Helpers only for an entry larger than one piece.
+    if (!last && helpers_.empty() && helperCount_ > 0)
+        startHelpers();
+    filling_->state = Piece::State::Queued;
+    inFlight_.push_back(std::move(filling_));
+    filling_ = std::move(next);
+    if (!helpers_.empty())
+        queued_.notify_one();
+    // Goes back to the caller's work while the helpers have pieces enough;
+    // helps them otherwise, and at the end of the entry.
+    const std::size_t room = last || helpers_.empty() ? 0 : 2 * helpers_.size() + 1;
+    drainDone(lock);
+    while (inFlight_.size() > room) {
+        if (Piece* queued = firstQueued())
+            runQueued(lock, *queued, *ownStream_);
+        else
+            done_.wait(lock);
+        drainDone(lock);
+    }
+}
+
+// Hands the compressed pieces at the front, in order, to the output.
+void PieceDeflater::drainDone(std::unique_lock<std::mutex>& lock)
+{
+    while (!inFlight_.empty() && inFlight_.front()->state == Piece::State::Done) {
+        std::unique_ptr<Piece> piece = std::move(inFlight_.front());
+        inFlight_.pop_front();
+        lock.unlock();
+        if (!piece->ok)
+            failure_();
+        crc_ = static_cast<std::uint32_t>(
+            crc32_combine(crc_, piece->crc, static_cast<z_off_t>(piece->input.size())));
+        size_ += piece->input.size();
+        output_(std::string_view(piece->output.data(), piece->outputSize));
+        compressedSize_ += piece->outputSize;
+        lock.lock();
+        spare_.push_back(std::move(piece));
+    }
+}
+
+PieceDeflater::Piece* PieceDeflater::firstQueued() const
+{
+    for (const std::unique_ptr<Piece>& piece : inFlight_)
+        if (piece->state == Piece::State::Queued)
+            return piece.get();
+    return nullptr;
+}
+
+void PieceDeflater::runQueued(std::unique_lock<std::mutex>& lock, Piece& piece, Stream& stream)
+{
+    piece.state = Piece::State::Running;
+    lock.unlock();
+    piece.compress(stream);
+    lock.lock();
+    piece.state = Piece::State::Done;
+    done_.notify_all();
+}
+
+void PieceDeflater::startHelpers()
+{
+    for (int i = 0; i < helperCount_; ++i) {
+        try {
+            helpers_.emplace_back(&PieceDeflater::help, this);
+        } catch (const std::system_error&) {
+            break; // fewer helpers, or none: the caller's thread compresses the rest
+        }
+    }
+}
+
+void PieceDeflater::help()
+{
+    Stream stream(level_);
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        queued_.wait(lock, [this] { return stopping_ || firstQueued() != nullptr; });
+        if (stopping_)
+            return;
+        runQueued(lock, *firstQueued(), stream);
+    }
+}
+
+} // namespace workbook
