@@ -1,3 +1,4 @@
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QFile>
 #include <QJsonArray>
@@ -118,6 +119,49 @@ TEST(ZipWriterTest, ALargeEntryGivesTheSameBytesWhateverTheThreads)
         } else {
             EXPECT_TRUE(bytes == first);
         }
+    }
+}
+
+// A device that takes the first `room` bytes and refuses the rest, as a full
+// disk does.
+class FillingDevice : public QBuffer {
+public:
+    explicit FillingDevice(qint64 room) : room_(room) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (pos() + size > room_) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        return QBuffer::writeData(data, size);
+    }
+
+private:
+    qint64 room_;
+};
+
+// The device fails while helper threads still compress later pieces: the
+// error reaches the caller and the helpers stop.
+TEST(ZipWriterTest, AWriteThatFailsMidEntryRaisesAnErrorWhileHelpersWork)
+{
+    QByteArray random(6 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(11);
+    for (char& byte : random)
+        byte = static_cast<char>(generator.bounded(256));
+    FillingDevice device(2 * 1024 * 1024);
+    ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+    ZipWriter zip(device, QStringLiteral("cheio.xlsx"), ZipWriter::kFastest);
+    zip.setHelperThreads(2);
+    zip.beginEntry(QStringLiteral("xl/worksheets/sheet1.xml"));
+    try {
+        zip.write(std::string_view(random.constData(), static_cast<std::size_t>(random.size())));
+        zip.finish();
+        ADD_FAILURE() << "no error raised";
+    } catch (const WorkbookError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("cheio.xlsx")));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("No space left on device")));
     }
 }
 
