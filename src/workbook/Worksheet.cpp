@@ -27,19 +27,19 @@ void checkFinite(double value, int column, int row)
 // the rest encoded by Qt.
 void appendUtf8(std::string& out, const QString& text)
 {
-    const QChar* const begin = text.constData();
-    const QChar* const end = begin + text.size();
-    const QChar* ascii = begin;
-    while (ascii != end && ascii->unicode() < 0x80)
-        ++ascii;
-    const std::size_t at = out.size();
-    out.resize(at + static_cast<std::size_t>(ascii - begin));
-    char* to = out.data() + at;
-    for (const QChar* from = begin; from != ascii; ++from)
-        *to++ = static_cast<char>(from->unicode());
-    if (ascii != end) {
-        const QByteArray rest = QStringView(ascii, end).toUtf8();
-        out.append(rest.constData(), static_cast<std::size_t>(rest.size()));
+    const QChar* from = text.constData();
+    const QChar* const end = from + text.size();
+    char ascii[128];
+    while (from != end) {
+        std::size_t count = 0;
+        while (from != end && count < sizeof ascii && from->unicode() < 0x80)
+            ascii[count++] = static_cast<char>((from++)->unicode());
+        out.append(ascii, count);
+        if (from != end && from->unicode() >= 0x80) {
+            const QByteArray rest = QStringView(from, end).toUtf8();
+            out.append(rest.constData(), static_cast<std::size_t>(rest.size()));
+            return;
+        }
     }
 }
 
