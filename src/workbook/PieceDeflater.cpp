@@ -97,8 +97,11 @@ PieceDeflater::PieceDeflater(int level, int helperThreads, std::function<void(st
     : level_(level), helperCount_(std::max(0, helperThreads)), output_(std::move(output)),
       failure_(std::move(failure)), ownStream_(std::make_unique<Stream>(level))
 {
-    if (!ownStream_->ready)
-        failure_();
+}
+
+bool PieceDeflater::ready() const
+{
+    return ownStream_->ready;
 }
 
 PieceDeflater::~PieceDeflater()

@@ -36,6 +36,9 @@ public:
     PieceDeflater(const PieceDeflater&) = delete;
     PieceDeflater& operator=(const PieceDeflater&) = delete;
 
+    // Whether zlib could be started; nothing else works otherwise.
+    bool ready() const;
+
     // Starts an entry.
     void begin();
     void write(const char* data, std::size_t size);

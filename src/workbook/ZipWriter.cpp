@@ -77,6 +77,8 @@ void ZipWriter::startDeflater(int helperThreads)
     deflater_ = std::make_unique<PieceDeflater>(
         level_, helperThreads, [this](std::string_view bytes) { writeRaw(bytes.data(), bytes.size()); },
         [this] { fail(QStringLiteral("a compressão falhou.")); });
+    if (!deflater_->ready())
+        fail(QStringLiteral("a compressão não pôde ser iniciada."));
 }
 
 void ZipWriter::setHelperThreads(int count)
