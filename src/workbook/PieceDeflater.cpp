@@ -1,6 +1,7 @@
 #include "PieceDeflater.h"
 
 #include <algorithm>
+#include <cstring>
 #include <system_error>
 #include <zlib.h>
 
@@ -10,7 +11,7 @@ namespace {
 
 // How far back deflate's matches reach: what each piece is primed with.
 constexpr std::size_t kWindowSize = std::size_t{1} << MAX_WBITS;
-// Room added to the output buffer when zlib asks for more.
+// The least room an output buffer starts with.
 constexpr std::size_t kOutputGrowth = 64 * 1024;
 
 } // namespace
@@ -40,7 +41,8 @@ struct PieceDeflater::Piece {
     // Set by compress():
     bool ok = false;
     std::uint32_t crc = 0;
-    std::vector<char> output;
+    std::unique_ptr<char[]> output; // kept for the next use of the piece
+    std::size_t outputCapacity = 0;
     std::size_t outputSize = 0;
 
     // Compresses the input, the whole piece on one stream. The calls are
@@ -63,13 +65,13 @@ private:
             return false;
         crc = static_cast<std::uint32_t>(
             crc32_z(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(input.data()), input.size()));
-        const std::size_t bound = deflateBound(&z, static_cast<uLong>(input.size())) + 16;
-        if (output.size() < bound)
-            output.resize(bound);
+        // Text shrinks to a fraction: the buffer starts at a quarter of the
+        // input and grows when the bytes do not shrink as much.
+        growOutput(input.size() / 4 + kOutputGrowth, 0);
         z.next_in = reinterpret_cast<Bytef*>(input.data());
         z.avail_in = static_cast<uInt>(input.size());
-        z.next_out = reinterpret_cast<Bytef*>(output.data());
-        z.avail_out = static_cast<uInt>(output.size());
+        z.next_out = reinterpret_cast<Bytef*>(output.get());
+        z.avail_out = static_cast<uInt>(outputCapacity);
         const auto run = [&](int flush) {
             for (;;) {
                 const int result = deflate(&z, flush);
@@ -77,18 +79,30 @@ private:
                     return false;
                 if (flush == Z_FINISH ? result == Z_STREAM_END : z.avail_out != 0)
                     return true;
-                const std::size_t used = output.size() - z.avail_out;
-                output.resize(output.size() + kOutputGrowth);
-                z.next_out = reinterpret_cast<Bytef*>(output.data() + used);
-                z.avail_out = static_cast<uInt>(output.size() - used);
+                const std::size_t used = outputCapacity - z.avail_out;
+                growOutput(2 * outputCapacity, used);
+                z.next_out = reinterpret_cast<Bytef*>(output.get() + used);
+                z.avail_out = static_cast<uInt>(outputCapacity - used);
             }
         };
         if (!input.empty() && !run(Z_NO_FLUSH))
             return false;
         if (!run(last ? Z_FINISH : Z_SYNC_FLUSH))
             return false;
-        outputSize = output.size() - z.avail_out;
+        outputSize = outputCapacity - z.avail_out;
         return true;
+    }
+
+    // At least `capacity` bytes of output, the first `kept` of them kept.
+    void growOutput(std::size_t capacity, std::size_t kept)
+    {
+        if (capacity <= outputCapacity)
+            return;
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+        if (kept > 0)
+            std::memcpy(larger.get(), output.get(), kept);
+        output = std::move(larger);
+        outputCapacity = capacity;
     }
 };
 
@@ -140,6 +154,7 @@ void PieceDeflater::begin()
 {
     filling_ = sparePiece();
     crc_ = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
+    fullPieces_ = 0;
     size_ = 0;
     compressedSize_ = 0;
 }
@@ -174,9 +189,12 @@ void PieceDeflater::submit(bool last)
     }
     filling_->last = last;
     std::unique_lock<std::mutex> lock(mutex_);
-    // Helpers only for an entry larger than one piece.
-    if (!last && helpers_.empty() && helperCount_ > 0)
+    // Helpers only once an entry reaches its second full piece: on a smaller
+    // one, starting a thread costs more than it saves.
+    if (!last && fullPieces_ > 0 && helpers_.empty() && helperCount_ > 0)
         startHelpers();
+    if (!last)
+        ++fullPieces_;
     filling_->state = Piece::State::Queued;
     inFlight_.push_back(std::move(filling_));
     filling_ = std::move(next);
@@ -207,7 +225,7 @@ void PieceDeflater::drainDone(std::unique_lock<std::mutex>& lock)
         crc_ = static_cast<std::uint32_t>(
             crc32_combine(crc_, piece->crc, static_cast<z_off_t>(piece->input.size())));
         size_ += piece->input.size();
-        output_(std::string_view(piece->output.data(), piece->outputSize));
+        output_(std::string_view(piece->output.get(), piece->outputSize));
         compressedSize_ += piece->outputSize;
         lock.lock();
         spare_.push_back(std::move(piece));

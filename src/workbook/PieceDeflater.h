@@ -7,7 +7,8 @@
 // pieces' outputs simply follow one another. The pieces fall at fixed
 // offsets of the entry's bytes: the output depends neither on the number of
 // threads nor on how the bytes were handed in. An entry no larger than one
-// piece is deflated exactly as a single zlib stream would be.
+// piece is deflated exactly as a single zlib stream would be; helper threads
+// start only once an entry reaches its second full piece.
 //
 // Compressed bytes go to the output in order, always on the thread that
 // calls write() and end(); the helper threads only compress.
@@ -29,7 +30,7 @@ public:
 
     // `output` takes the compressed bytes in order; `failure` is called, and
     // must throw, when zlib fails. `helperThreads` (0 for none) are started
-    // only once an entry passes one piece.
+    // only once an entry reaches its second full piece.
     PieceDeflater(int level, int helperThreads, std::function<void(std::string_view)> output,
                   std::function<void()> failure);
     ~PieceDeflater();
@@ -70,6 +71,7 @@ private:
     std::unique_ptr<Stream> ownStream_;
     std::unique_ptr<Piece> filling_;
     std::uint32_t crc_ = 0;
+    int fullPieces_ = 0; // of the entry, submitted so far
     std::uint64_t size_ = 0;
     std::uint64_t compressedSize_ = 0;
 
