@@ -13,6 +13,8 @@ namespace {
 constexpr std::size_t kWindowSize = std::size_t{1} << MAX_WBITS;
 // The least room an output buffer starts with.
 constexpr std::size_t kOutputGrowth = 64 * 1024;
+// The output buffer of the first piece, deflated as it is written.
+constexpr std::size_t kStreamOutputSize = 256 * 1024;
 
 } // namespace
 
@@ -152,15 +154,41 @@ std::unique_ptr<PieceDeflater::Piece> PieceDeflater::sparePiece()
 
 void PieceDeflater::begin()
 {
-    filling_ = sparePiece();
+    filling_.reset();
+    tail_.clear();
+    streamed_ = 0;
+    streaming_ = true;
     crc_ = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
     fullPieces_ = 0;
     size_ = 0;
     compressedSize_ = 0;
+    if (deflateReset(&ownStream_->z) != Z_OK)
+        failure_();
 }
 
 void PieceDeflater::write(const char* data, std::size_t size)
 {
+    if (streaming_ && size > 0) {
+        // The first piece goes straight through the caller's stream: no
+        // copy, and a small entry is compressed as before pieces existed.
+        const std::size_t taken = std::min(size, kPieceSize - streamed_);
+        const std::size_t tailStart = kPieceSize - kWindowSize;
+        if (streamed_ + taken > tailStart) {
+            const std::size_t skipped = streamed_ < tailStart ? tailStart - streamed_ : 0;
+            tail_.insert(tail_.end(), data + skipped, data + taken);
+        }
+        deflateOwn(data, taken, Z_NO_FLUSH);
+        streamed_ += taken;
+        data += taken;
+        size -= taken;
+        if (streamed_ == kPieceSize) {
+            deflateOwn(nullptr, 0, Z_SYNC_FLUSH);
+            ++fullPieces_;
+            streaming_ = false;
+            filling_ = sparePiece();
+            filling_->dictionary.swap(tail_);
+        }
+    }
     while (size > 0) {
         std::vector<char>& input = filling_->input;
         const std::size_t taken = std::min(size, kPieceSize - input.size());
@@ -174,8 +202,42 @@ void PieceDeflater::write(const char* data, std::size_t size)
 
 void PieceDeflater::end()
 {
+    if (streaming_) {
+        deflateOwn(nullptr, 0, Z_FINISH);
+        streaming_ = false;
+        return;
+    }
     submit(true);
     filling_.reset();
+}
+
+// Deflates bytes of the first piece on the caller's stream, handing what
+// comes out to the output at once.
+void PieceDeflater::deflateOwn(const char* data, std::size_t size, int flush)
+{
+    if (size == 0 && flush == Z_NO_FLUSH)
+        return;
+    z_stream& z = ownStream_->z;
+    if (size > 0) // a null buffer would reset the CRC
+        crc_ = static_cast<std::uint32_t>(crc32_z(crc_, reinterpret_cast<const Bytef*>(data), size));
+    size_ += size;
+    if (!streamOutput_)
+        streamOutput_ = std::make_unique_for_overwrite<char[]>(kStreamOutputSize);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    z.avail_in = static_cast<uInt>(size);
+    int result = Z_OK;
+    do {
+        z.next_out = reinterpret_cast<Bytef*>(streamOutput_.get());
+        z.avail_out = static_cast<uInt>(kStreamOutputSize);
+        result = deflate(&z, flush);
+        if (result == Z_STREAM_ERROR)
+            failure_();
+        const std::size_t produced = kStreamOutputSize - z.avail_out;
+        if (produced > 0) {
+            output_(std::string_view(streamOutput_.get(), produced));
+            compressedSize_ += produced;
+        }
+    } while (z.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
 }
 
 void PieceDeflater::submit(bool last)

@@ -10,8 +10,10 @@
 // piece is deflated exactly as a single zlib stream would be; helper threads
 // start only once an entry reaches its second full piece.
 //
-// Compressed bytes go to the output in order, always on the thread that
-// calls write() and end(); the helper threads only compress.
+// The first piece is deflated as it is written, on the caller's thread; the
+// later ones are gathered and compressed whole. Compressed bytes go to the
+// output in order, always on the thread that calls write() and end(); the
+// helper threads only compress.
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -56,6 +58,7 @@ private:
     struct Stream;
     struct Piece;
 
+    void deflateOwn(const char* data, std::size_t size, int flush);
     void submit(bool last);
     void drainDone(std::unique_lock<std::mutex>& lock);
     void runQueued(std::unique_lock<std::mutex>& lock, Piece& piece, Stream& stream);
@@ -69,6 +72,12 @@ private:
     const std::function<void(std::string_view)> output_;
     const std::function<void()> failure_;
     std::unique_ptr<Stream> ownStream_;
+    // The first piece of an entry is deflated on ownStream_ as it comes in;
+    // the rest fill pieces.
+    bool streaming_ = false;
+    std::size_t streamed_ = 0;
+    std::vector<char> tail_; // the first piece's last 32 KiB, the next one's dictionary
+    std::unique_ptr<char[]> streamOutput_;
     std::unique_ptr<Piece> filling_;
     std::uint32_t crc_ = 0;
     int fullPieces_ = 0; // of the entry, submitted so far
