@@ -79,7 +79,7 @@ TEST(ZipWriterTest, AnotherReaderReadsEveryEntryBack)
 
 // An entry of many pieces, compressible across the pieces' seams, reads
 // back; the archive's bytes are the same however many threads deflate it and
-// however the entry is handed in.
+// however the entry is handed in (in slices smaller and larger than a piece).
 TEST(ZipWriterTest, ALargeEntryGivesTheSameBytesWhateverTheThreads)
 {
     QByteArray xml;
@@ -90,6 +90,7 @@ TEST(ZipWriterTest, ALargeEntryGivesTheSameBytesWhateverTheThreads)
                    .arg(row * 7 % 100000)
                    .arg(row % 700)
                    .toUtf8();
+    xml.truncate(5 * 1024 * 1024); // a whole number of pieces: the last one is empty
     TempDir dir;
     QByteArray first;
     for (const auto& [helpers, slice] : {std::pair{0, 777777}, std::pair{1, 5 * 1024 * 1024 + 1000}, std::pair{3, 4096}}) {
