@@ -4,7 +4,9 @@
 //   ExportWorkbook/N             N lots of one slaughter day, 24 columns each.
 //   ExportWorkbookMadeUpRows/N   exactly N made-up rows of 24 columns.
 // Counters: rows and cells written, fill_cpu_s and save_cpu_s the processor
-// time of filling the sheet and of writing the file, query_MB the peak resident memory once
+// time of filling the sheet and of writing the file (every thread's, the
+// deflating helpers' included), save_wall_s the elapsed time of writing the
+// file, query_MB the peak resident memory once
 // the query's rows are held, peak_MB the process's peak after the exports
 // (query included), file_MB the workbook's size. Run one size alone
 // (--benchmark_filter=ExportWorkbook/100000) for its own peak.
@@ -15,6 +17,7 @@
 #include <QSqlError>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
 #include <ctime>
 
 #include "DemoDatabases.h"
@@ -45,7 +48,7 @@ void ExportWorkbook(benchmark::State& state)
         state.counters["query_MB"] = megabytes(bench::peakResidentBytes());
         QTemporaryDir out(QDir(dataDir).filePath(QStringLiteral("export-XXXXXX")));
         const QString path = out.filePath(QStringLiteral("antemortem.xlsx"));
-        double fillSeconds = 0, saveSeconds = 0;
+        double fillSeconds = 0, saveSeconds = 0, saveWallSeconds = 0;
         for (auto _ : state) {
             // The same steps as exportQuery, with the processor time of
             // filling the sheet and of saving it taken apart.
@@ -57,12 +60,15 @@ void ExportWorkbook(benchmark::State& state)
             book.renameSheet(0, formsexport::kSheetName);
             formsexport::fillSheet(relatorio, book.sheet(0));
             const std::clock_t filled = std::clock();
+            const auto saveStart = std::chrono::steady_clock::now();
             book.save();
+            saveWallSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - saveStart).count();
             fillSeconds += static_cast<double>(filled - start) / CLOCKS_PER_SEC;
             saveSeconds += static_cast<double>(std::clock() - filled) / CLOCKS_PER_SEC;
         }
         state.counters["fill_cpu_s"] = benchmark::Counter(fillSeconds, benchmark::Counter::kAvgIterations);
         state.counters["save_cpu_s"] = benchmark::Counter(saveSeconds, benchmark::Counter::kAvgIterations);
+        state.counters["save_wall_s"] = benchmark::Counter(saveWallSeconds, benchmark::Counter::kAvgIterations);
         state.counters["rows"] = relatorio.RecordCount();
         state.counters["cells"] = static_cast<double>(relatorio.RecordCount()) * relatorio.FieldCount();
         state.counters["peak_MB"] = megabytes(bench::peakResidentBytes());

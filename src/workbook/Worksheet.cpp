@@ -23,6 +23,26 @@ void checkFinite(double value, int column, int row)
                                 .arg(value));
 }
 
+// Appends the text as UTF-8: ASCII, what most cells hold, copied as it is,
+// the rest encoded by Qt.
+void appendUtf8(std::string& out, const QString& text)
+{
+    const QChar* from = text.constData();
+    const QChar* const end = from + text.size();
+    char ascii[128];
+    while (from != end) {
+        std::size_t count = 0;
+        while (from != end && count < sizeof ascii && from->unicode() < 0x80)
+            ascii[count++] = static_cast<char>((from++)->unicode());
+        out.append(ascii, count);
+        if (from != end && from->unicode() >= 0x80) {
+            const QByteArray rest = QStringView(from, end).toUtf8();
+            out.append(rest.constData(), static_cast<std::size_t>(rest.size()));
+            return;
+        }
+    }
+}
+
 } // namespace
 
 QString Worksheet::cellName(int column, int row)
@@ -48,19 +68,14 @@ Worksheet::Cell& Worksheet::cellForWrite(int column, int row)
     if (static_cast<size_t>(row) >= rows_.size())
         rows_.resize(static_cast<size_t>(row) + 1);
     std::vector<Cell>& cells = rows_[static_cast<size_t>(row)];
-    if (static_cast<size_t>(column) >= cells.size())
+    if (static_cast<size_t>(column) >= cells.size()) {
+        // Rows are mostly as wide as the one above: a new row takes that
+        // width at once instead of growing cell by cell.
+        if (cells.empty() && row > 0)
+            cells.reserve(std::max(rows_[static_cast<size_t>(row) - 1].size(), static_cast<size_t>(column) + 1));
         cells.resize(static_cast<size_t>(column) + 1);
+    }
     return cells[static_cast<size_t>(column)];
-}
-
-const Worksheet::Cell* Worksheet::find(int column, int row) const
-{
-    if (row < 0 || static_cast<size_t>(row) >= rows_.size())
-        return nullptr;
-    const std::vector<Cell>& cells = rows_[static_cast<size_t>(row)];
-    if (column < 0 || static_cast<size_t>(column) >= cells.size())
-        return nullptr;
-    return &cells[static_cast<size_t>(column)];
 }
 
 void Worksheet::setNumber(int column, int row, double value)
@@ -90,16 +105,19 @@ void Worksheet::setText(int column, int row, const QString& text)
                                 .arg(cellName(column, row))
                                 .arg(text.size())
                                 .arg(kMaxTextLength));
-    const QByteArray bytes = text.toUtf8();
+    checkCell(column, row);
+    const std::uint64_t end = texts_.size();
+    appendUtf8(texts_, text);
+    texts_.push_back('\0');
     // Columns repeat their texts row after row (a company, a sentence): a
     // text equal to the one above it shares its bytes.
     const Cell* above = find(column, row - 1);
     const bool sameAsAbove = above && above->kind == CellKind::Text
-                             && std::strcmp(texts_.data() + above->textOffset, bytes.constData()) == 0;
-    const std::uint64_t offset = sameAsAbove ? above->textOffset : texts_.size();
-    if (!sameAsAbove) {
-        texts_.append(bytes.constData(), static_cast<size_t>(bytes.size()));
-        texts_.push_back('\0');
+                             && std::strcmp(texts_.data() + above->textOffset, texts_.data() + end) == 0;
+    std::uint64_t offset = end;
+    if (sameAsAbove) {
+        texts_.resize(end);
+        offset = above->textOffset;
     }
     Cell& cell = cellForWrite(column, row);
     cell.textOffset = offset;
@@ -111,24 +129,6 @@ void Worksheet::setEmpty(int column, int row)
     checkCell(column, row);
     if (const Cell* existing = find(column, row))
         const_cast<Cell*>(existing)->kind = CellKind::Empty;
-}
-
-CellKind Worksheet::kind(int column, int row) const
-{
-    const Cell* cell = find(column, row);
-    return cell ? cell->kind : CellKind::Empty;
-}
-
-double Worksheet::number(int column, int row) const
-{
-    const Cell* cell = find(column, row);
-    return cell && (cell->kind == CellKind::Number || cell->kind == CellKind::DateTime) ? cell->number : 0.0;
-}
-
-const char* Worksheet::utf8(int column, int row) const
-{
-    const Cell* cell = find(column, row);
-    return cell && cell->kind == CellKind::Text ? texts_.data() + cell->textOffset : "";
 }
 
 QString Worksheet::text(int column, int row) const

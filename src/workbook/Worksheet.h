@@ -47,9 +47,19 @@ public:
     void setText(int column, int row, const QString& text);
     void setEmpty(int column, int row);
 
-    CellKind kind(int column, int row) const;
-    double number(int column, int row) const;  // Number and DateTime cells; 0 otherwise
-    QString text(int column, int row) const;   // Text cells; empty otherwise
+    // Inline: the workbook's writer reads every cell through them.
+    CellKind kind(int column, int row) const
+    {
+        const Cell* cell = find(column, row);
+        return cell ? cell->kind : CellKind::Empty;
+    }
+    // Number and DateTime cells; 0 otherwise.
+    double number(int column, int row) const
+    {
+        const Cell* cell = find(column, row);
+        return cell && (cell->kind == CellKind::Number || cell->kind == CellKind::DateTime) ? cell->number : 0.0;
+    }
+    QString text(int column, int row) const; // Text cells; empty otherwise
 
     double columnWidth(int column) const;
     void setColumnWidth(int column, double width);
@@ -62,7 +72,11 @@ public:
     const std::vector<double>& columnWidths() const { return widths_; }
 
     // The text of a Text cell as the UTF-8 bytes kept (ended by a zero byte).
-    const char* utf8(int column, int row) const;
+    const char* utf8(int column, int row) const
+    {
+        const Cell* cell = find(column, row);
+        return cell && cell->kind == CellKind::Text ? texts_.data() + cell->textOffset : "";
+    }
 
 private:
     friend class Workbook;
@@ -78,7 +92,15 @@ private:
     };
 
     Cell& cellForWrite(int column, int row);
-    const Cell* find(int column, int row) const;
+    const Cell* find(int column, int row) const
+    {
+        if (row < 0 || static_cast<size_t>(row) >= rows_.size())
+            return nullptr;
+        const std::vector<Cell>& cells = rows_[static_cast<size_t>(row)];
+        if (column < 0 || static_cast<size_t>(column) >= cells.size())
+            return nullptr;
+        return &cells[static_cast<size_t>(column)];
+    }
 
     QString name_;
     std::vector<std::vector<Cell>> rows_;

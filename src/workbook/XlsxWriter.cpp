@@ -5,11 +5,13 @@
 
 #include <QDateTime>
 #include <QFile>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace workbook {
 
@@ -55,11 +57,19 @@ bool startsEscapeSequence(std::string_view text, std::size_t at)
 void appendEscaped(std::string& out, std::string_view text)
 {
     static constexpr char kHex[] = "0123456789ABCDEF";
+    // The bytes that may need escaping: one look-up per byte of the text.
+    static constexpr auto kSpecial = [] {
+        std::array<bool, 256> special{};
+        for (int byte = 0; byte < 0x20; ++byte)
+            special[static_cast<std::size_t>(byte)] = byte != '\t' && byte != '\n';
+        for (unsigned char byte : {'&', '<', '>', '_'})
+            special[byte] = true;
+        return special;
+    }();
     std::size_t start = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const auto byte = static_cast<unsigned char>(text[i]);
-        const bool control = byte < 0x20 && byte != '\t' && byte != '\n';
-        if (!control && byte != '&' && byte != '<' && byte != '>' && (byte != '_' || !startsEscapeSequence(text, i)))
+        if (!kSpecial[byte] || (byte == '_' && !startsEscapeSequence(text, i)))
             continue;
         out.append(text.substr(start, i - start));
         start = i + 1;
@@ -145,6 +155,24 @@ void appendCellName(std::string& out, int column, int row)
     appendColumnName(out, column);
     appendUnsigned(out, static_cast<std::uint64_t>(row) + 1);
 }
+
+// Column names, each made the first time a cell of the column is written.
+class ColumnNames {
+public:
+    const std::string& name(int column)
+    {
+        const auto at = static_cast<std::size_t>(column);
+        if (at >= names_.size())
+            names_.resize(at + 1);
+        std::string& name = names_[at];
+        if (name.empty())
+            appendColumnName(name, column);
+        return name;
+    }
+
+private:
+    std::vector<std::string> names_;
+};
 
 // A width in characters as the file stores it: rounded to whole pixels, in
 // 1/256 of a character.
@@ -266,6 +294,8 @@ void writeWorksheet(ZipWriter& zip, const Worksheet& sheet, bool selected, DateS
         xml += "</cols>";
 
     bool anyRow = false;
+    ColumnNames columnNames;
+    std::string rowNumber;
     for (int r = 0; r < sheet.rowCount(); ++r) {
         bool rowOpen = false;
         const int columns = sheet.columnCount(r);
@@ -277,13 +307,16 @@ void writeWorksheet(ZipWriter& zip, const Worksheet& sheet, bool selected, DateS
                 xml += "<sheetData>";
             anyRow = true;
             if (!rowOpen) {
+                rowNumber.clear();
+                appendUnsigned(rowNumber, static_cast<std::uint64_t>(r) + 1);
                 xml += "<row r=\"";
-                appendUnsigned(xml, static_cast<std::uint64_t>(r) + 1);
+                xml += rowNumber;
                 xml += "\">";
                 rowOpen = true;
             }
             xml += "<c r=\"";
-            appendCellName(xml, c, r);
+            xml += columnNames.name(c);
+            xml += rowNumber;
             switch (kind) {
             case CellKind::Number:
                 xml += "\"><v>";

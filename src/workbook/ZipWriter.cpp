@@ -2,8 +2,8 @@
 #include "WorkbookError.h"
 
 #include <QDir>
-#include <limits>
-#include <zlib.h>
+#include <QThread>
+#include <algorithm>
 
 namespace workbook {
 
@@ -21,7 +21,6 @@ constexpr std::uint16_t kDosDate1980 = 0x21; // 1980-01-01, the earliest date a 
 constexpr std::uint16_t kZip64ExtraId = 0x0001;
 constexpr std::uint16_t kTextFile = 1;
 constexpr std::uint32_t k32BitLimit = 0xFFFFFFFFu;
-constexpr std::size_t kOutputBufferSize = 256 * 1024;
 // Bytes from the start of a local header to its CRC and to its file name.
 constexpr std::uint64_t kLocalCrcOffset = 14;
 constexpr std::uint64_t kLocalNameOffset = 30;
@@ -49,46 +48,43 @@ std::uint32_t clamp32(std::uint64_t value, bool zip64)
     return zip64 || value >= k32BitLimit ? k32BitLimit : static_cast<std::uint32_t>(value);
 }
 
+// Helper threads for deflating: one fewer than the cores, so that the
+// caller's thread, which also compresses when the helpers fall behind, has one.
+int defaultHelperThreads()
+{
+    return std::clamp(QThread::idealThreadCount() - 1, 0, 3);
+}
+
 } // namespace
-
-// zlib's raw deflate stream, ended on every path.
-struct ZipWriter::Deflater {
-    z_stream stream{};
-    bool ready = false;
-
-    explicit Deflater(int level)
-    {
-        ready = deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) == Z_OK;
-    }
-    ~Deflater()
-    {
-        if (ready)
-            deflateEnd(&stream);
-    }
-    Deflater(const Deflater&) = delete;
-    Deflater& operator=(const Deflater&) = delete;
-};
 
 ZipWriter::ZipWriter(const QString& path, const QString& shownPath, int compressionLevel)
     : ownFile_(std::make_unique<QFile>(path)), device_(ownFile_.get()), shownPath_(shownPath),
-      level_(compressionLevel), out_(kOutputBufferSize)
+      level_(compressionLevel)
 {
     if (!ownFile_->open(QIODevice::WriteOnly | QIODevice::Truncate))
         fail(ownFile_->errorString());
-    startDeflater();
+    startDeflater(defaultHelperThreads());
 }
 
 ZipWriter::ZipWriter(QIODevice& device, const QString& shownPath, int compressionLevel)
-    : device_(&device), shownPath_(shownPath), level_(compressionLevel), out_(kOutputBufferSize)
+    : device_(&device), shownPath_(shownPath), level_(compressionLevel)
 {
-    startDeflater();
+    startDeflater(defaultHelperThreads());
 }
 
-void ZipWriter::startDeflater()
+void ZipWriter::startDeflater(int helperThreads)
 {
-    deflater_ = std::make_unique<Deflater>(level_);
-    if (!deflater_->ready)
+    deflater_ = std::make_unique<PieceDeflater>(
+        level_, helperThreads, [this](std::string_view bytes) { writeRaw(bytes.data(), bytes.size()); },
+        [this] { fail(QStringLiteral("a compressão falhou.")); });
+    if (!deflater_->ready())
         fail(QStringLiteral("a compressão não pôde ser iniciada."));
+}
+
+void ZipWriter::setHelperThreads(int count)
+{
+    if (entries_.empty())
+        startDeflater(count);
 }
 
 ZipWriter::~ZipWriter() = default;
@@ -121,7 +117,6 @@ void ZipWriter::beginEntry(const QString& name)
     Entry entry;
     entry.name = name.toUtf8();
     entry.headerOffset = offset_;
-    entry.crc = static_cast<std::uint32_t>(crc32(0, nullptr, 0));
     // The sizes and the CRC are known only once the entry is written: the
     // header is written with room for them (a zip64 field included, for an
     // entry that turns out larger than 4 GiB) and filled in by endEntry.
@@ -143,48 +138,16 @@ void ZipWriter::beginEntry(const QString& name)
     put64(header, 0);
     put64(header, 0);
     writeRaw(header);
-    if (deflateReset(&deflater_->stream) != Z_OK)
-        fail(QStringLiteral("a compressão falhou."));
+    deflater_->begin();
     entries_.push_back(std::move(entry));
     inEntry_ = true;
-}
-
-void ZipWriter::deflateInput(const char* data, std::size_t size, bool last)
-{
-    z_stream& stream = deflater_->stream;
-    Entry& entry = entries_.back();
-    // zlib counts input in 32-bit lengths: feed a huge block in slices.
-    constexpr std::size_t kSlice = std::numeric_limits<uInt>::max() / 2;
-    do {
-        const std::size_t slice = std::min(size, kSlice);
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
-        stream.avail_in = static_cast<uInt>(slice);
-        if (slice > 0) // a null buffer would reset the CRC
-            entry.crc = static_cast<std::uint32_t>(crc32_z(entry.crc, stream.next_in, slice));
-        entry.size += slice;
-        data += slice;
-        size -= slice;
-        const int flush = last && size == 0 ? Z_FINISH : Z_NO_FLUSH;
-        int result = Z_OK;
-        do {
-            stream.next_out = reinterpret_cast<Bytef*>(out_.data());
-            stream.avail_out = static_cast<uInt>(out_.size());
-            result = deflate(&stream, flush);
-            if (result == Z_STREAM_ERROR)
-                fail(QStringLiteral("a compressão falhou."));
-            const std::size_t produced = out_.size() - stream.avail_out;
-            writeRaw(out_.data(), produced);
-            entry.compressedSize += produced;
-        } while (stream.avail_out == 0 || (flush == Z_FINISH && result != Z_STREAM_END));
-    } while (size > 0);
 }
 
 void ZipWriter::write(std::string_view bytes)
 {
     if (!inEntry_)
         fail(QStringLiteral("nenhum arquivo foi iniciado no pacote."));
-    if (!bytes.empty())
-        deflateInput(bytes.data(), bytes.size(), false);
+    deflater_->write(bytes.data(), bytes.size());
 }
 
 void ZipWriter::addEntry(const QString& name, std::string_view bytes)
@@ -195,9 +158,12 @@ void ZipWriter::addEntry(const QString& name, std::string_view bytes)
 
 void ZipWriter::endEntry()
 {
-    deflateInput(nullptr, 0, true);
+    deflater_->end();
     inEntry_ = false;
-    const Entry& entry = entries_.back();
+    Entry& entry = entries_.back();
+    entry.crc = deflater_->crc();
+    entry.size = deflater_->size();
+    entry.compressedSize = deflater_->compressedSize();
     const bool zip64 = alwaysZip64_ || entry.size >= k32BitLimit || entry.compressedSize >= k32BitLimit;
     std::string sizes;
     put32(sizes, entry.crc);

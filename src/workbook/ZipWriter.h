@@ -1,6 +1,8 @@
 #pragma once
 // Writes a zip archive entry by entry, each entry deflated as it is streamed
-// in, so that a large entry never has to be held in memory. Entries larger
+// in, so that a large entry never has to be held in memory. An entry larger
+// than a piece of PieceDeflater is deflated on helper threads besides the
+// caller's (one fewer than the processor's cores, at most three). Entries larger
 // than 4 GiB, or placed beyond 4 GiB, get the zip64 fields. Every entry is
 // dated 1980-01-01 00:00, so the same contents give the same bytes.
 #include <QFile>
@@ -9,6 +11,8 @@
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "PieceDeflater.h"
 
 namespace workbook {
 
@@ -39,6 +43,8 @@ public:
     // Tests only: zip64 fields on every entry and a zip64 end record, as a
     // file beyond 4 GiB gets them.
     void setAlwaysZip64(bool always) { alwaysZip64_ = always; }
+    // Tests only: how many helper threads deflate, before the first entry.
+    void setHelperThreads(int count);
 
 private:
     struct Entry {
@@ -48,26 +54,23 @@ private:
         std::uint64_t compressedSize = 0;
         std::uint64_t size = 0;
     };
-    struct Deflater;
 
     void endEntry();
-    void deflateInput(const char* data, std::size_t size, bool last);
     void writeRaw(const char* data, std::size_t size);
     void writeRaw(const std::string& bytes) { writeRaw(bytes.data(), bytes.size()); }
     void writeAt(std::uint64_t offset, const std::string& bytes);
     [[noreturn]] void fail(const QString& reason) const;
-    void startDeflater();
+    void startDeflater(int helperThreads);
 
     std::unique_ptr<QFile> ownFile_;
     QIODevice* device_;
     QString shownPath_;
     int level_;
     bool alwaysZip64_ = false;
-    std::unique_ptr<Deflater> deflater_;
+    std::unique_ptr<PieceDeflater> deflater_;
     std::vector<Entry> entries_;
     bool inEntry_ = false;
     std::uint64_t offset_ = 0;
-    std::vector<char> out_;
 };
 
 } // namespace workbook

@@ -1,4 +1,6 @@
+#include <QBuffer>
 #include <QCryptographicHash>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -72,6 +74,95 @@ TEST(ZipWriterTest, AnotherReaderReadsEveryEntryBack)
         EXPECT_EQ(read["empty.xml"].toArray().at(0).toInt(), 0);
         EXPECT_EQ(read["xl/worksheets/sheet1.xml"].toArray().at(0).toInt(), random.size());
         EXPECT_EQ(read["xl/worksheets/sheet1.xml"].toArray().at(1).toString(), sha256(random));
+    }
+}
+
+// An entry of many pieces, compressible across the pieces' seams, reads
+// back; the archive's bytes are the same however many threads deflate it and
+// however the entry is handed in (in slices smaller and larger than a piece).
+TEST(ZipWriterTest, ALargeEntryGivesTheSameBytesWhateverTheThreads)
+{
+    QByteArray xml;
+    for (int row = 0; xml.size() < 5 * 1024 * 1024; ++row)
+        xml += QStringLiteral("<row r=\"%1\"><c r=\"A%1\"><v>%2</v></c><c r=\"B%1\" t=\"inlineStr\"><is><t>Fazenda %3"
+                              "</t></is></c></row>")
+                   .arg(row + 1)
+                   .arg(row * 7 % 100000)
+                   .arg(row % 700)
+                   .toUtf8();
+    xml.truncate(5 * 1024 * 1024); // a whole number of pieces: the last one is empty
+    TempDir dir;
+    QByteArray first;
+    for (const auto& [helpers, slice] : {std::pair{0, 777777}, std::pair{1, 5 * 1024 * 1024 + 1000}, std::pair{3, 4096}}) {
+        SCOPED_TRACE(helpers);
+        const QString path = dir.file(QStringLiteral("threads%1.zip").arg(helpers));
+        {
+            ZipWriter zip(path, path, ZipWriter::kFastest);
+            zip.setHelperThreads(helpers);
+            zip.addEntry(QStringLiteral("a.xml"), "<a/>");
+            zip.beginEntry(QStringLiteral("xl/worksheets/sheet1.xml"));
+            for (qsizetype at = 0; at < xml.size(); at += slice)
+                zip.write(std::string_view(xml.constData() + at,
+                                           static_cast<std::size_t>(std::min<qsizetype>(slice, xml.size() - at))));
+            zip.addEntry(QStringLiteral("b.xml"), "<b/>");
+            zip.finish();
+        }
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        if (first.isEmpty()) {
+            first = bytes;
+            EXPECT_LT(bytes.size(), xml.size() / 5);
+            const QJsonObject read = readZip(path);
+            EXPECT_EQ(read["xl/worksheets/sheet1.xml"].toArray().at(0).toInt(), xml.size());
+            EXPECT_EQ(read["xl/worksheets/sheet1.xml"].toArray().at(1).toString(), sha256(xml));
+            EXPECT_EQ(read["b.xml"].toArray().at(1).toString(), sha256("<b/>"));
+        } else {
+            EXPECT_TRUE(bytes == first);
+        }
+    }
+}
+
+// A device that takes the first `room` bytes and refuses the rest, as a full
+// disk does.
+class FillingDevice : public QBuffer {
+public:
+    explicit FillingDevice(qint64 room) : room_(room) {}
+
+protected:
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (pos() + size > room_) {
+            setErrorString(QStringLiteral("No space left on device"));
+            return -1;
+        }
+        return QBuffer::writeData(data, size);
+    }
+
+private:
+    qint64 room_;
+};
+
+// The device fails while helper threads still compress later pieces: the
+// error reaches the caller and the helpers stop.
+TEST(ZipWriterTest, AWriteThatFailsMidEntryRaisesAnErrorWhileHelpersWork)
+{
+    QByteArray random(6 * 1024 * 1024, Qt::Uninitialized);
+    QRandomGenerator generator(11);
+    for (char& byte : random)
+        byte = static_cast<char>(generator.bounded(256));
+    FillingDevice device(2 * 1024 * 1024);
+    ASSERT_TRUE(device.open(QIODevice::WriteOnly));
+    ZipWriter zip(device, QStringLiteral("cheio.xlsx"), ZipWriter::kFastest);
+    zip.setHelperThreads(2);
+    zip.beginEntry(QStringLiteral("xl/worksheets/sheet1.xml"));
+    try {
+        zip.write(std::string_view(random.constData(), static_cast<std::size_t>(random.size())));
+        zip.finish();
+        ADD_FAILURE() << "no error raised";
+    } catch (const WorkbookError& e) {
+        EXPECT_TRUE(e.message().contains(QStringLiteral("cheio.xlsx")));
+        EXPECT_TRUE(e.message().contains(QStringLiteral("No space left on device")));
     }
 }
 

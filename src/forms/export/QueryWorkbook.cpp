@@ -1,6 +1,7 @@
 #include "QueryWorkbook.h"
 
 #include <cmath>
+#include <vector>
 
 #include "datalayer/Exceptions.h"
 #include "datalayer/Query.h"
@@ -59,12 +60,14 @@ void fillSheet(TQuery& query, workbook::Worksheet& sheet)
     if (!query.Active())
         throw EDatabaseError(QStringLiteral("Não é possível exportar uma consulta fechada."));
     query.First();
-    const int fields = query.FieldCount();
-    for (int c = 0; c < fields; ++c)
-        sheet.setText(c, 0, query.Fields(c).FieldName());
+    std::vector<const TField*> fields;
+    for (int c = 0; c < query.FieldCount(); ++c) {
+        fields.push_back(&query.Fields(c));
+        sheet.setText(c, 0, fields.back()->FieldName());
+    }
     for (int row = 1; !query.Eof(); ++row) {
-        for (int c = 0; c < fields; ++c)
-            writeField(query.Fields(c), sheet, c, row);
+        for (std::size_t c = 0; c < fields.size(); ++c)
+            writeField(*fields[c], sheet, static_cast<int>(c), row);
         query.Next();
     }
 }
