@@ -25,18 +25,6 @@ BoundLayout::BoundLayout(const ReportLayout& layout, const ReportDataSource& dat
     pageFooter = bind(layout.pageFooter);
 }
 
-BoundLayout::BoundLayout(const BoundLayout& bound, const ReportDataSource& data, FontCatalog& fonts)
-    : pageHeader(bound.pageHeader),
-      groups(bound.groups),
-      detail(bound.detail),
-      summary(bound.summary),
-      pageFooter(bound.pageFooter),
-      layout_(bound.layout_),
-      data_(data),
-      fonts_(fonts)
-{
-}
-
 int BoundLayout::resolveField(const QString& name) const
 {
     const int index = data_.fieldIndex(name);

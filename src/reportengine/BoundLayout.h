@@ -34,11 +34,7 @@ struct BoundGroup {
 class BoundLayout {
 public:
     // Raises EReportError when an item names a field the data source lacks.
-    BoundLayout(const BoundLayout&) = delete;
     BoundLayout(const ReportLayout& layout, const ReportDataSource& data, FontCatalog& fonts);
-    // The same binding over other rows and another catalogue holding the
-    // same fonts under the same identifiers (a drawing thread's own copy).
-    BoundLayout(const BoundLayout& bound, const ReportDataSource& data, FontCatalog& fonts);
 
     const ReportLayout& layout() const { return layout_; }
     const ReportDataSource& data() const { return data_; }

@@ -43,13 +43,6 @@ void warnIfMissing(const QString& family)
 } // namespace
 
 FontCatalog::FontCatalog() = default;
-
-FontCatalog::FontCatalog(const FontCatalog& fonts, OwnCopy)
-{
-    entries_.reserve(fonts.entries_.size());
-    for (const auto& entry : fonts.entries_)
-        entries_.push_back(make(entry->style));
-}
 FontCatalog::~FontCatalog() = default;
 
 QString FontCatalog::substituteFamily(const QString& family)
@@ -68,6 +61,7 @@ int FontCatalog::add(const FontStyle& style)
 
 std::shared_ptr<const FontCatalog::Entry> FontCatalog::shared(const FontStyle& style)
 {
+    static const ReferenceDevice device;
     // Emptied when the application object goes: fonts must not outlive it.
     // When this code is unloaded first (a module library taken out of a
     // running program), the routine is withdrawn so that the application
@@ -85,14 +79,7 @@ std::shared_ptr<const FontCatalog::Entry> FontCatalog::shared(const FontStyle& s
             return entry;
     const QString family = substituteFamily(style.family);
     warnIfMissing(family);
-    made.push_back(make(style));
-    return made.back();
-}
-
-std::shared_ptr<const FontCatalog::Entry> FontCatalog::make(const FontStyle& style)
-{
-    static const ReferenceDevice device;
-    QFont font(substituteFamily(style.family));
+    QFont font(family);
     font.setPointSizeF(style.pointSize);
     font.setBold(style.bold);
     font.setItalic(style.italic);
@@ -101,7 +88,8 @@ std::shared_ptr<const FontCatalog::Entry> FontCatalog::make(const FontStyle& sty
     // resolution, so a text measured once fits the same way on every device.
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
-    return std::make_shared<const Entry>(Entry{style, font, TextMetrics(font, device)});
+    made.push_back(std::make_shared<const Entry>(Entry{style, font, TextMetrics(font, device)}));
+    return made.back();
 }
 
 } // namespace reportengine

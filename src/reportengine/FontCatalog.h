@@ -1,8 +1,7 @@
 #pragma once
 // The fonts of one report: each distinct font style once, its family
 // mapped to an installed metric-compatible one (Arial to Liberation Sans, ...),
-// with its metrics. A catalogue's fonts are used on one thread at a time:
-// a thread that draws beside the one that lays out takes its own copy.
+// with its metrics. Used on the GUI thread only, as Qt's fonts are.
 #include <QFont>
 #include <QString>
 #include <memory>
@@ -16,11 +15,6 @@ namespace reportengine {
 class FontCatalog {
 public:
     FontCatalog();
-    // The same fonts under the same identifiers, made anew for the calling
-    // thread alone: measuring fills tables as characters are met, and a
-    // font is not to be used from two threads at once.
-    struct OwnCopy {};
-    FontCatalog(const FontCatalog& fonts, OwnCopy);
     ~FontCatalog();
     FontCatalog(const FontCatalog&) = delete;
     FontCatalog& operator=(const FontCatalog&) = delete;
@@ -43,7 +37,6 @@ private:
     // Fonts and their metrics are made once per process and shared by every
     // report: loading a face and its glyph metrics is the costly part.
     static std::shared_ptr<const Entry> shared(const FontStyle& style);
-    static std::shared_ptr<const Entry> make(const FontStyle& style);
     std::vector<std::shared_ptr<const Entry>> entries_;
 };
 

@@ -206,12 +206,7 @@ QByteArray pdfDate(const QDateTime& dateTime)
 }
 
 struct PdfDocument::Font {
-    FontTables tables;
-    // The face, as compared when another font object is met.
-    QString family, styleName;
-    int weight = 0;
-    QFont::Style style = QFont::StyleNormal;
-    std::thread::id thread; // that loaded the font the tables are read from
+    QRawFont raw;
     int resource = 0;
     int object = 0;
     std::map<quint32, QString> glyphs; // glyph -> the characters it stands for
@@ -264,42 +259,26 @@ int PdfDocument::fontResource(const QRawFont& raw)
 {
     // The same font object again (the usual case) is found without asking
     // the font for its names.
-    for (const RecentFont& known : recent_)
-        if (known.raw == raw)
-            return known.resource;
+    for (const auto& [known, resource] : recent_)
+        if (known == raw)
+            return resource;
     const int resource = faceResource(raw);
-    recent_.push_back({raw, resource, std::this_thread::get_id()});
+    recent_.emplace_back(raw, resource);
     return resource;
 }
 
 int PdfDocument::faceResource(const QRawFont& raw)
 {
-    const QString family = raw.familyName();
-    const QString styleName = raw.styleName();
     for (const auto& font : fonts_)
-        if (font->family == family && font->styleName == styleName && font->weight == raw.weight()
-            && font->style == raw.style())
+        if (font->raw.familyName() == raw.familyName() && font->raw.styleName() == raw.styleName()
+            && font->raw.weight() == raw.weight() && font->raw.style() == raw.style())
             return font->resource;
     auto font = std::make_unique<Font>();
-    font->tables = FontTables(raw);
-    font->family = family;
-    font->styleName = styleName;
-    font->weight = raw.weight();
-    font->style = raw.style();
-    font->thread = std::this_thread::get_id();
+    font->raw = raw;
     font->resource = static_cast<int>(fonts_.size()) + 1;
     font->object = reserve();
     fonts_.push_back(std::move(font));
     return fonts_.back()->resource;
-}
-
-void PdfDocument::letGoOfThisThreadsFonts()
-{
-    const std::thread::id thread = std::this_thread::get_id();
-    for (const auto& font : fonts_)
-        if (font->thread == thread)
-            font->tables.keep();
-    std::erase_if(recent_, [thread](const RecentFont& font) { return font.thread == thread; });
 }
 
 void PdfDocument::useGlyph(int font, quint32 glyph, QChar character)
@@ -364,11 +343,11 @@ void PdfDocument::writePage(int contents, int page, const std::string& content)
 
 void PdfDocument::writeFont(Font& font)
 {
-    const TrueTypeFacts facts = trueTypeFacts(font.tables);
+    const TrueTypeFacts facts = trueTypeFacts(font.raw);
     std::set<quint32> used;
     for (const auto& entry : font.glyphs)
         used.insert(entry.first);
-    const QByteArray subset = trueTypeSubset(font.tables, used);
+    const QByteArray subset = trueTypeSubset(font.raw, used);
     // The subset's tag comes from its bytes: the same subset is named the
     // same way everywhere, different subsets differently.
     const QByteArray digest = QCryptographicHash::hash(facts.postScriptName + subset, QCryptographicHash::Sha256);
@@ -383,8 +362,8 @@ void PdfDocument::writeFont(Font& font)
           + QByteArray::number(descendant) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode)
           + " 0 R >>\nendobj\n");
 
-    const QByteArray hmtx = font.tables.table("hmtx");
-    const QByteArray hhea = font.tables.table("hhea");
+    const QByteArray hmtx = font.raw.fontTable("hmtx");
+    const QByteArray hhea = font.raw.fontTable("hhea");
     const int metrics = hhea.size() >= 36 ? qFromBigEndian<quint16>(hhea.constData() + 34) : 0;
     QByteArray widths = "[";
     quint32 previous = 0xffffffff;

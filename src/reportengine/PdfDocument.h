@@ -20,7 +20,6 @@
 #include <mutex>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace reportengine {
@@ -35,9 +34,6 @@ public:
 
     // The resource number of a font (its "/F<n>"), registering its face on first use.
     int fontResource(const QRawFont& font);
-    // A thread that drew with fonts of its own calls this before it ends:
-    // the document keeps what it needs of them and lets go of them.
-    void letGoOfThisThreadsFonts();
     // Records glyphs a page draws with a font, and the characters they stand for.
     void useGlyphs(int font, const QList<quint32>& glyphs, const QString& text);
     void useGlyph(int font, quint32 glyph, QChar character);
@@ -85,12 +81,7 @@ private:
     std::vector<int> pages_;      // page objects
     int catalog_ = 0, pageTree_ = 0, resources_ = 0;
     std::vector<std::unique_ptr<Font>> fonts_;
-    struct RecentFont {
-        QRawFont raw;
-        int resource;
-        std::thread::id thread;
-    };
-    std::vector<RecentFont> recent_;
+    std::vector<std::pair<QRawFont, int>> recent_;
     QByteArray buffer_;
     std::unique_ptr<ContentDeflater> deflater_;
     std::mutex spareMutex_;

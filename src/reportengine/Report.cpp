@@ -6,7 +6,6 @@
 
 #include "BoundLayout.h"
 #include "FontCatalog.h"
-#include "PageDrawer.h"
 #include "PageRenderer.h"
 #include "PagePlan.h"
 #include "Paginator.h"
@@ -18,10 +17,6 @@
 namespace reportengine {
 
 namespace {
-
-// A report of a few pages is drawn without a second thread: starting one
-// and loading its own copy of the fonts would cost more than it saves.
-constexpr int kPagesDrawnInline = 2;
 
 template <typename Layout, typename Visitor>
 void forEachItem(Layout& layout, Visitor&& visit)
@@ -174,19 +169,10 @@ void Report::exportPdf(const QString& path, const PageProgress& progress)
         const QSizeF paper = layout_.page.pageLayout().fullRectPoints().size();
         PdfDocument document(file, paper, layout_.title, documentDate());
         int written = 0;
-        // The first pages are drawn here; a report that goes on has the rest
-        // drawn on a thread of its own while its rows are read and laid out.
-        std::unique_ptr<PageDrawer> drawer;
-        const auto writePage = [&](PagePlan&& plan, int pageCount) {
+        const auto writePage = [&](const PagePlan& plan, int pageCount) {
             ++written;
             if (progress)
                 progress(written);
-            if (!drawer && written > kPagesDrawnInline)
-                drawer = std::make_unique<PageDrawer>(document, *bound_, paper.height(), printDate_);
-            if (drawer) {
-                drawer->add(std::move(plan), written, pageCount);
-                return;
-            }
             PdfCanvas canvas(document, paper.height(), ReferenceDevice::kReferenceDpi);
             renderer_->render(plan, written, pageCount, printDate_, canvas);
             document.addPage(canvas.finish());
@@ -194,17 +180,15 @@ void Report::exportPdf(const QString& path, const PageProgress& progress)
         if (pages_ || printsPageCount()) {
             const std::vector<PagePlan>& plan = pages();
             for (const PagePlan& page : plan)
-                writePage(PagePlan(page), static_cast<int>(plan.size()));
+                writePage(page, static_cast<int>(plan.size()));
         } else {
-            // Each page is handed on as soon as it is laid out and the rows
+            // Each page is written as soon as it is laid out and the rows
             // before it let go: neither all pages nor all rows are held.
             Paginator(*bound_).paginate([&](PagePlan&& page, int firstRowInUse) {
-                writePage(std::move(page), 0);
+                writePage(page, 0);
                 data_.releaseRowsBefore(firstRowInUse);
             });
         }
-        if (drawer)
-            drawer->finish();
         document.finish();
     } catch (const PdfDocument::WriteError& error) {
         throw writeError(error.reason);

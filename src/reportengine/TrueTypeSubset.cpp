@@ -35,13 +35,10 @@ void put32(QByteArray& data, qsizetype at, quint32 value)
     qToBigEndian(value, data.data() + at);
 }
 
-QByteArray table(const FontTables& font, const char* tag)
+QByteArray table(const QRawFont& font, const char* tag)
 {
-    return font.table(tag);
+    return font.fontTable(tag);
 }
-
-// Every table the facts and the subset read.
-constexpr const char* kTablesRead[] = {"head", "hhea", "post", "maxp", "hmtx", "glyf", "loca", "name", "OS/2"};
 
 quint32 checksum(const QByteArray& data)
 {
@@ -89,7 +86,7 @@ void addComponents(const QByteArray& glyf, const Outlines& outlines, quint32 gly
     } while (flags & kMoreComponents);
 }
 
-QByteArray postScriptName(const FontTables& font)
+QByteArray postScriptName(const QRawFont& font)
 {
     const QByteArray name = table(font, "name");
     const int count = u16(name, 2);
@@ -113,7 +110,9 @@ QByteArray postScriptName(const FontTables& font)
     }
     if (!mac.isEmpty())
         return mac;
-    return font.names();
+    QByteArray fallback = (font.familyName() + font.styleName()).toLatin1();
+    fallback.replace(' ', "");
+    return fallback;
 }
 
 // A glyph without its hinting instructions: the subset carries no hinting
@@ -166,31 +165,7 @@ int advanceWidth(const QByteArray& hmtx, int numberOfHMetrics, quint32 glyph)
     return u16(hmtx, entry * 4);
 }
 
-FontTables::FontTables(QRawFont font) : font_(std::move(font))
-{
-    names_ = (font_.familyName() + font_.styleName()).toLatin1();
-    names_.replace(' ', "");
-}
-
-QByteArray FontTables::table(const char* tag) const
-{
-    if (!isKept_)
-        return font_.fontTable(tag);
-    const auto it = kept_.find(QByteArray(tag));
-    return it == kept_.end() ? QByteArray() : it->second;
-}
-
-void FontTables::keep()
-{
-    if (isKept_)
-        return;
-    for (const char* tag : kTablesRead)
-        kept_.emplace(QByteArray(tag), font_.fontTable(tag));
-    isKept_ = true;
-    font_ = QRawFont();
-}
-
-TrueTypeFacts trueTypeFacts(const FontTables& font)
+TrueTypeFacts trueTypeFacts(const QRawFont& font)
 {
     TrueTypeFacts facts;
     const QByteArray head = table(font, "head");
@@ -209,7 +184,7 @@ TrueTypeFacts trueTypeFacts(const FontTables& font)
     return facts;
 }
 
-QByteArray trueTypeSubset(const FontTables& font, const std::set<quint32>& glyphs)
+QByteArray trueTypeSubset(const QRawFont& font, const std::set<quint32>& glyphs)
 {
     QByteArray head = table(font, "head");
     QByteArray hhea = table(font, "hhea");

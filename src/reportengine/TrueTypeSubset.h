@@ -5,7 +5,6 @@
 // the highest glyph used and empties every glyph not used.
 #include <QByteArray>
 #include <QRawFont>
-#include <map>
 #include <set>
 
 namespace reportengine {
@@ -19,34 +18,11 @@ struct TrueTypeFacts {
     QByteArray postScriptName;
 };
 
-// A face's tables as the subset reads them: from a font of Qt's, or from a
-// copy of them kept once that font has to go. Qt's fonts belong to the
-// thread that loaded them and go with it, while a document written by
-// several threads embeds its fonts at the end, on the thread that ends it.
-class FontTables {
-public:
-    FontTables() = default;
-    explicit FontTables(QRawFont font);
-
-    QByteArray table(const char* tag) const;
-    // The family and style names run together, without blanks.
-    const QByteArray& names() const { return names_; }
-    // Copies every table the subset reads and lets go of the font; call on
-    // the thread that loaded it.
-    void keep();
-
-private:
-    QRawFont font_;
-    QByteArray names_;
-    std::map<QByteArray, QByteArray> kept_;
-    bool isKept_ = false;
-};
-
-TrueTypeFacts trueTypeFacts(const FontTables& font);
+TrueTypeFacts trueTypeFacts(const QRawFont& font);
 
 // The subset holding the glyphs (and the glyphs their composites are made
 // of, and glyph 0); empty when the font has no TrueType outlines.
-QByteArray trueTypeSubset(const FontTables& font, const std::set<quint32>& glyphs);
+QByteArray trueTypeSubset(const QRawFont& font, const std::set<quint32>& glyphs);
 
 // The advance widths of the glyphs, in font units.
 int advanceWidth(const QByteArray& hmtx, int numberOfHMetrics, quint32 glyph);

@@ -110,50 +110,6 @@ TEST(ReportOutput, PdfIsReproducibleWithEmbeddedFontsAndDateFromTheData)
     EXPECT_NEAR(vertical.box.center().y(), 10 + 8 + 10, 0.5);
 }
 
-// A long report has its later pages drawn on a thread of its own. A face met
-// there first (the italic notes of the last rows) must still be embedded
-// once that thread has ended, and the file must not depend on which thread
-// drew what.
-TEST(ReportOutput, FacesFirstMetOnLaterPagesAreEmbeddedAndTheFileIsTheSame)
-{
-    const ReportLayout layout = parseLayout(QByteArray(R"({"name": "later",
-        "page": {"margins": {"left": 10, "top": 10, "right": 10, "bottom": 10}},
-        "font": {"family": "Arial", "size": 9},
-        "pageHeader": {"height": 8, "items": [{"type": "text", "text": "CABEÇALHO", "x": 0, "y": 1, "w": 60, "h": 5}]},
-        "detail": {"height": 6, "items": [
-            {"type": "field", "field": "NOME", "x": 0, "y": 0.5, "w": 60, "h": 5},
-            {"type": "field", "field": "NOTA", "x": 70, "y": 0.5, "w": 100, "h": 5,
-             "font": {"italic": true, "size": 10}}]}})"),
-                                            QStringLiteral("later"));
-    TableDataSource rows({QStringLiteral("NOME"), QStringLiteral("NOTA")});
-    for (int i = 0; i < 400; ++i)
-        rows.addRow({QStringLiteral("Linha %1").arg(i + 1),
-                     i >= 360 ? QVariant(QStringLiteral("nota %1").arg(i + 1)) : QVariant()});
-    const TempDir dir;
-    const QString first = dir.file(QStringLiteral("first.pdf")), second = dir.file(QStringLiteral("second.pdf"));
-    Report(layout, rows).exportPdf(first);
-    Report(layout, rows).exportPdf(second);
-
-    QFile a(first), b(second);
-    ASSERT_TRUE(a.open(QIODevice::ReadOnly));
-    ASSERT_TRUE(b.open(QIODevice::ReadOnly));
-    EXPECT_EQ(a.readAll(), b.readAll());
-    QString check;
-    EXPECT_TRUE(PdfInspector::qpdfCheckPasses(first, &check)) << check.toStdString();
-    QStringList embedded;
-    for (const auto& [name, isEmbedded] : PdfInspector::fonts(first))
-        if (isEmbedded)
-            embedded << name.mid(name.indexOf(QLatin1Char('+')) + 1);
-    embedded.sort();
-    EXPECT_EQ(embedded, (QStringList{QStringLiteral("LiberationSans"), QStringLiteral("LiberationSans-Italic")}));
-    const PdfInspector pdf(first);
-    ASSERT_GT(pdf.pageCount(), 6);
-    EXPECT_EQ(pdf.one(QStringLiteral("nota 400"), pdf.pageCount()).text.isEmpty(), false);
-    EXPECT_EQ(pdf.find(QStringLiteral("nota 361")).size(), 1u);
-    for (int i = 0; i < 400; ++i)
-        EXPECT_EQ(pdf.find(QStringLiteral("Linha %1").arg(i + 1)).size(), 1u) << i;
-}
-
 TEST(ReportOutput, SingleLineTextsStayInTheirCellsWhileMemosGrow)
 {
     const ReportLayout layout = parseLayout(QByteArray(R"({"name": "clip",
