@@ -139,11 +139,12 @@ int runReport(const QStringList& arguments)
         const QString front = pathOf("front", antemortem::kFrontFileName);
         const QString back = pathOf("back", antemortem::kBackFileName);
         TerminalProgress progress;
-        warmUp.wait();
+        warmUp.waitForFonts();
         antemortem::writeLayoutPdfs(relatorio, verso, !parser.isSet(QStringLiteral("hide-travel-time")), front, back,
                                     progress.callback());
         progress.clear();
 
+        warmUp.wait();
         antemortem::ensurePdfComponent();
         registerComponentForUserWhenMissing();
         const QString out = parser.value(QStringLiteral("out"));

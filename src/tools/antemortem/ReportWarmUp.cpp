@@ -12,6 +12,7 @@ namespace cli {
 ReportWarmUp::ReportWarmUp()
     : thread_([this] {
           QFontDatabase::families();
+          fontsRead_.set_value();
           // A component that is missing or cannot load is the merge's to
           // report, not this.
           besideProgram_.load(QFile::encodeName(NomeDLLPDFSplitMerge()).toStdString());
@@ -24,6 +25,12 @@ ReportWarmUp::ReportWarmUp()
 ReportWarmUp::~ReportWarmUp()
 {
     wait();
+}
+
+void ReportWarmUp::waitForFonts()
+{
+    if (fontsReady_.valid())
+        fontsReady_.get();
 }
 
 void ReportWarmUp::wait()

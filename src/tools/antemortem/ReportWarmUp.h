@@ -5,6 +5,7 @@
 // and the PDF merge component with the libraries it loads. Both are safe to
 // prepare from another thread: the font list is guarded by Qt, loading
 // libraries by the system's loader.
+#include <future>
 #include <thread>
 
 #include "platform/SharedLibrary.h"
@@ -19,6 +20,9 @@ public:
     ReportWarmUp(const ReportWarmUp&) = delete;
     ReportWarmUp& operator=(const ReportWarmUp&) = delete;
 
+    // Waits until the font list is read (at once if it is): fonts may be
+    // used from then on. The component goes on loading meanwhile.
+    void waitForFonts();
     // Waits until everything is ready (at once if it is).
     void wait();
 
@@ -29,7 +33,9 @@ private:
     // usually the same file, then loaded once.
     platform::SharedLibrary besideProgram_;
     platform::SharedLibrary registered_;
-    std::thread thread_;
+    std::promise<void> fontsRead_;
+    std::future<void> fontsReady_ = fontsRead_.get_future();
+    std::thread thread_; // last: started when the rest is ready
 };
 
 } // namespace cli
