@@ -7,6 +7,19 @@
 
 namespace errors {
 
+namespace {
+
+// "scheme://user:password@host": the password runs from the user's ':' to
+// the last '@' before the path or a blank.
+QString hideUserInformation(QString text)
+{
+    static const QRegularExpression userInfo(QStringLiteral("([A-Za-z][A-Za-z0-9+.-]*://[^\\s/?#@:]*:)[^\\s/]*@"));
+    text.replace(userInfo, QStringLiteral("\\1") + QString::fromLatin1(kHiddenValue) + QLatin1Char('@'));
+    return text;
+}
+
+} // namespace
+
 QString redactAddressSecrets(const QString& text, const QStringList& secrets)
 {
     const QString hidden = QString::fromLatin1(kHiddenValue);
@@ -20,11 +33,7 @@ QString redactAddressSecrets(const QString& text, const QStringList& secrets)
     for (const QString& secret : byLength)
         out.replace(secret, hidden);
 
-    // "scheme://user:password@host": the password runs from the user's ':'
-    // to the last '@' before the path or a blank.
-    static const QRegularExpression userInfo(QStringLiteral("([A-Za-z][A-Za-z0-9+.-]*://[^\\s/?#@:]*:)[^\\s/]*@"));
-    out.replace(userInfo, QStringLiteral("\\1") + hidden + QLatin1Char('@'));
-    return out;
+    return hideUserInformation(out);
 }
 
 QString redactSecrets(const QString& text, const QStringList& secrets)
@@ -36,7 +45,16 @@ QString redactSecrets(const QString& text, const QStringList& secrets)
     static const QRegularExpression assignment(QStringLiteral("(PASSWORD\\w*[ \\t]*=[ \\t]*)[^\\r\\n;]+"),
                                                QRegularExpression::CaseInsensitiveOption
                                                    | QRegularExpression::UseUnicodePropertiesOption);
-    out.replace(assignment, QStringLiteral("\\1") + hidden);
+    // A value hidden up to its ';' may join what stood before it and what
+    // follows into a new "scheme://user:...@": the address rule runs again
+    // until neither rule changes the text (each only puts marks in).
+    for (int pass = 0; pass < 8; ++pass) {
+        const QString before = out;
+        out.replace(assignment, QStringLiteral("\\1") + hidden);
+        out = hideUserInformation(out);
+        if (out == before)
+            break;
+    }
     return out;
 }
 

@@ -31,6 +31,8 @@ TEST(SecretRedactionTest, HidesPasswordAssignmentsAndKnownValues)
         {"an address's password holding '@' and '?'", "at postgres://u:a@b?c@host/db", {}, "at postgres://u:********@host/db"},
         {"a host's port is no password", "postgresql://db.local:5432/zariz?user=a@b", {},
          "postgresql://db.local:5432/zariz?user=a@b"},
+        {"a hidden assignment joining an address to what follows its ';'", "s://u:k@hpassword=x rest;tT@h", {},
+         "s://u:********@h"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(errors::redactSecrets(c.text, c.secrets), c.expected) << c.label;
