@@ -49,10 +49,15 @@ select distinct 1 from zariz.config_zariz
 -- order received one of its kinds and the lot holds animals of it, net of
 -- what the order returned of the kinds received (looked up only for the
 -- lots that count). The notice's sentence and date (AVISO), made once. The
--- lot's texts from the stored programs, computed once per lot (LOTE); the
--- printed lines, lots that print alike making one (LINHA, read once, so
--- never held apart); the grand totals (TOTAIS), summed from the head counts,
--- which are the lines' sums. Totals and sentence repeat on every line.
+-- lot's texts, computed once per lot (LOTE): what the stored programs of
+-- the owner's name, the property's town and state, the lot's pens and its
+-- transit certificates answer, written here as joins and subqueries of the
+-- same tables so that no statement runs per lot; the printed lines, lots
+-- that print alike making one (LINHA, read once, so never held apart;
+-- grouped by lot sequence and number first, which tell most lines apart
+-- sooner than the company's text does); the grand totals (TOTAIS), summed
+-- from the head counts, which are the lines' sums. Totals and sentence
+-- repeat on every line.
 WITH QUANTIDADE AS MATERIALIZED (
        SELECT T.ID_LOTE_ABATE, T.ID_ORDEM_COMPRA_GADO, T.TEMPO_VIAGEM,
               CASE WHEN T.RECEBIDO_M AND T.VIVOS_M > 0 THEN T.VIVOS_M - COALESCE(
@@ -100,14 +105,20 @@ WITH QUANTIDADE AS MATERIALIZED (
        SELECT E.CODIGO_EMPRESA || ' - ' || E.RAZAO_SOCIAL AS EMPRESA,
               COALESCE(E.CIDADE, '') || '/' || COALESCE(E.UF, '') AS LOCALIZACAO,
               E.SIF, L.SEQUENCIA, L.NUMERO_LOTE, L.DATA,
-              COALESCE(COALESCE(substr("ZARIZ_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE"(L.ID_LOTE_ABATE), 1, 200),
-                                CASE WHEN O.ID_ENTIDADE_PROPRIETARIO IS NULL THEN A.NOME END),
-                       COALESCE(substr("ZARIZ_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA"(O.ID_ORDEM_COMPRA_GADO), 1, 200),
-                                CASE WHEN O.ID_ENTIDADE_PROPRIETARIO IS NULL THEN A.NOME END)) AS PECUARISTA,
-              substr("ZARIZ_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_MUNICIPIO"(L.ID_LOTE_ABATE), 1, 200) AS PROPRIEDADE,
-              substr("ZARIZ_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_UF"(L.ID_LOTE_ABATE), 1, 200) AS PROPRIEDADE_UF,
-              substr("ZARIZ_PEC.PKG_REGISTRO_ABATE.GTA_LOTE_ABATE"(O.ID_ORDEM_COMPRA_GADO, L.ID_LOTE_ABATE), 1, 500) AS ATESTADO_SANITARIO,
-              substr("ZARIZ_PEC.PKG_LOTE_ABATE.CURRAIS"(L.ID_LOTE_ABATE), 1, 40) AS CURRAL,
+              COALESCE(COALESCE(substr(PL.NOME, 1, 200), CASE WHEN O.ID_ENTIDADE_PROPRIETARIO IS NULL THEN A.NOME END),
+                       COALESCE(substr(PO.NOME, 1, 200), CASE WHEN O.ID_ENTIDADE_PROPRIETARIO IS NULL THEN A.NOME END)) AS PECUARISTA,
+              substr(PR.MUNICIPIO, 1, 200) AS PROPRIEDADE,
+              substr(PR.UF, 1, 200) AS PROPRIEDADE_UF,
+              substr((SELECT group_concat(T, ', ')
+                        FROM (SELECT CASE WHEN G.SERIE IS NULL OR G.SERIE = '' THEN G.NUMERO ELSE G.SERIE || '-' || G.NUMERO END AS T
+                                FROM ZARIZ_PEC.GTA G
+                               WHERE G.ID_ORDEM_COMPRA_GADO = O.ID_ORDEM_COMPRA_GADO
+                                 AND (G.ID_LOTE_ABATE IS NULL OR G.ID_LOTE_ABATE = L.ID_LOTE_ABATE)
+                               ORDER BY G.ID_GTA)), 1, 500) AS ATESTADO_SANITARIO,
+              substr((SELECT group_concat(NUMERO, ', ')
+                        FROM (SELECT DISTINCT C.NUMERO FROM ZARIZ_PEC.LOTE_ABATE_CURRAL LAC
+                                JOIN ZARIZ_PEC.CURRAL C ON C.ID_CURRAL = LAC.ID_CURRAL
+                               WHERE LAC.ID_LOTE_ABATE = L.ID_LOTE_ABATE ORDER BY C.NUMERO)), 1, 40) AS CURRAL,
               L.RASTREADO, N.TEMPO_VIAGEM,
               DA.SIGLA AS SIGLA_DESTINO, DA.PRIORIDADE AS PRIORIDADE_DESTINO, DA.DESCRICAO AS DESCRICAO_PROCEDENCIA,
               N.QUANTIDADE_MACHO, N.QUANTIDADE_FEMEA, L.ID_LOTE_ABATE
@@ -116,7 +127,11 @@ WITH QUANTIDADE AS MATERIALIZED (
          JOIN ZARIZ_PEC.ORDEM_COMPRA_GADO O ON O.ID_ORDEM_COMPRA_GADO = N.ID_ORDEM_COMPRA_GADO
          JOIN ZARIZ_FIS.EMPRESA E ON E.CODIGO_EMPRESA = O.CODIGO_EMPRESA
          LEFT JOIN ZARIZ_PEC.DESTINO_ABATE DA ON DA.ID_DESTINO_ABATE = L.ID_DESTINO_ABATE
-         LEFT JOIN ZARIZ_VEN.ENTIDADE A ON A.ID_ENTIDADE = O.ID_ENTIDADE_ACESSOR),
+         LEFT JOIN ZARIZ_VEN.ENTIDADE A ON A.ID_ENTIDADE = O.ID_ENTIDADE_ACESSOR
+         LEFT JOIN ZARIZ_PEC.LOTE_ABATE_PROPRIETARIO LP ON LP.ID_LOTE_ABATE = L.ID_LOTE_ABATE
+         LEFT JOIN ZARIZ_VEN.ENTIDADE PL ON PL.ID_ENTIDADE = LP.ID_ENTIDADE
+         LEFT JOIN ZARIZ_VEN.ENTIDADE PO ON PO.ID_ENTIDADE = O.ID_ENTIDADE_PROPRIETARIO
+         LEFT JOIN ZARIZ_PEC.PROPRIEDADE_RURAL PR ON PR.ID_PROPRIEDADE_RURAL = O.ID_PROPRIEDADE_RURAL),
      LINHA AS (
        SELECT Y.EMPRESA, Y.LOCALIZACAO, Y.SIF, Y.SEQUENCIA, Y.NUMERO_LOTE, Y.DATA, Y.PECUARISTA, Y.PROPRIEDADE,
                Y.PROPRIEDADE_UF, Y.ATESTADO_SANITARIO, Y.CURRAL, Y.RASTREADO, Y.TEMPO_VIAGEM, Y.SIGLA_DESTINO,
@@ -131,7 +146,7 @@ WITH QUANTIDADE AS MATERIALIZED (
                                  ELSE ' (' || Y.SIGLA_DESTINO || ')' END
                     ELSE Y.PROPRIEDADE END AS PROCEDENCIA
           FROM LOTE Y
-         GROUP BY Y.EMPRESA, Y.LOCALIZACAO, Y.SIF, Y.SEQUENCIA, Y.NUMERO_LOTE, Y.DATA, Y.PECUARISTA, Y.PROPRIEDADE,
+         GROUP BY Y.SEQUENCIA, Y.NUMERO_LOTE, Y.EMPRESA, Y.LOCALIZACAO, Y.SIF, Y.DATA, Y.PECUARISTA, Y.PROPRIEDADE,
                   Y.PROPRIEDADE_UF, Y.ATESTADO_SANITARIO, Y.CURRAL, Y.RASTREADO, Y.TEMPO_VIAGEM, Y.SIGLA_DESTINO,
                   Y.PRIORIDADE_DESTINO, Y.DESCRICAO_PROCEDENCIA),
      TOTAIS AS MATERIALIZED (
