@@ -4,6 +4,7 @@
 #include <QTextLayout>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 #include "PdfDocument.h"
 
@@ -37,29 +38,53 @@ std::string PdfCanvas::finish()
     return std::move(content_);
 }
 
+namespace {
+
+// Room for one number as put() writes it.
+constexpr size_t kNumberRoom = 32;
+
+// Writes a number as the content stream has it at `at` (kNumberRoom bytes of
+// room) and returns its end: whole numbers without a point, others with at
+// most five decimals and no trailing zeros. Written into the caller's buffer,
+// so that a glyph's place and number reach the stream in one append: the
+// pages hold millions of them.
+char* writeNumber(char* at, double value)
+{
+    if (std::fabs(value) < 1e15) {
+        // The nearest whole number (which one a tie picks does not matter:
+        // a tie is half a unit away and is written with its decimals).
+        const auto whole = static_cast<long long>(value < 0 ? value - 0.5 : value + 0.5);
+        if (std::fabs(value - static_cast<double>(whole)) < 1e-9)
+            return std::to_chars(at, at + kNumberRoom, whole).ptr;
+    }
+    const auto [end, error] = std::to_chars(at, at + kNumberRoom, value, std::chars_format::fixed, 5);
+    if (error != std::errc()) {
+        *at = '0'; // far beyond any page
+        return at + 1;
+    }
+    char* last = end;
+    while (last > at && last[-1] == '0')
+        --last;
+    if (last > at && last[-1] == '.')
+        --last;
+    return last;
+}
+
+} // namespace
+
 void PdfCanvas::put(double value)
 {
-    char buffer[32];
-    const double rounded = std::round(value);
-    if (std::fabs(value - rounded) < 1e-9 && std::fabs(rounded) < 1e15) {
-        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(rounded));
-        content_.append(buffer, static_cast<size_t>(end - buffer));
-        return;
-    }
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 5);
-    char* last = end;
-    while (last > buffer && last[-1] == '0')
-        --last;
-    if (last > buffer && last[-1] == '.')
-        --last;
-    content_.append(buffer, last - buffer);
+    char buffer[kNumberRoom];
+    content_.append(buffer, static_cast<size_t>(writeNumber(buffer, value) - buffer));
 }
 
 void PdfCanvas::put(QPointF point)
 {
-    put(point.x());
-    content_ += ' ';
-    put(point.y());
+    char buffer[2 * kNumberRoom + 1];
+    char* end = writeNumber(buffer, point.x());
+    *end++ = ' ';
+    end = writeNumber(end, point.y());
+    content_.append(buffer, static_cast<size_t>(end - buffer));
 }
 
 void PdfCanvas::save()
@@ -181,15 +206,19 @@ void PdfCanvas::drawGlyphs(QPointF origin, const QRawFont& font, const QList<qui
     QPointF at(0, 0); // text space: x right, y up
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
         const QPointF place(origin.x() + positions[i].x(), -(origin.y() + positions[i].y()));
-        put(place.x() - at.x());
-        content_ += ' ';
-        put(place.y() - at.y());
+        // "dx dy Td <glyph> Tj": the move from the last glyph, then this one.
+        char line[2 * kNumberRoom + 16];
+        char* end = writeNumber(line, place.x() - at.x());
+        *end++ = ' ';
+        end = writeNumber(end, place.y() - at.y());
         at = place;
         static constexpr char kDigits[] = "0123456789ABCDEF";
         const quint32 glyph = glyphs[i];
         const char text[] = {' ', 'T', 'd', ' ', '<', kDigits[(glyph >> 12) & 15], kDigits[(glyph >> 8) & 15],
                              kDigits[(glyph >> 4) & 15], kDigits[glyph & 15], '>', ' ', 'T', 'j', '\n'};
-        content_.append(text, sizeof text);
+        std::memcpy(end, text, sizeof text);
+        end += sizeof text;
+        content_.append(line, static_cast<size_t>(end - line));
     }
     content_ += "ET\n";
     if (underline) {
