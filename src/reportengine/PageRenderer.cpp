@@ -1,4 +1,5 @@
 #include "PageRenderer.h"
+#include "WholePixel.h"
 
 #include <QPaintDevice>
 #include <QPainterPath>
@@ -44,7 +45,7 @@ struct PageRenderer::Context {
     QPointF rulePx(double x, double y) const
     {
         const QPointF p = px(x, y);
-        return QPointF(std::round(p.x()), std::round(p.y()));
+        return QPointF(wholePixel(p.x()), wholePixel(p.y()));
     }
 
     void usePen(double width)
@@ -287,7 +288,7 @@ void PageRenderer::drawLine(const BoundItem& bound, const TextLine& line, QPoint
     // device pixels: at print resolution the error is invisible, and a PDF
     // writes whole numbers in far fewer bytes.
     layout_.fonts().metrics(bound.font).glyphs(line.text, context.glyphs, context.offsets);
-    const QPointF start(std::round(origin.x()), std::round(origin.y()));
+    const QPointF start(wholePixel(origin.x()), wholePixel(origin.y()));
     const double shift = origin.x() - start.x();
     QList<quint32> own;
     QList<QPointF> ownPositions;
@@ -297,13 +298,31 @@ void PageRenderer::drawLine(const BoundItem& bound, const TextLine& line, QPoint
     QList<QPointF>& positions = batched ? batched->positions : ownPositions;
     QString& chars = batched ? batched->chars : ownChars;
     const QPointF base = batch ? start : QPointF();
-    for (qsizetype i = 0; i < line.text.size(); ++i) {
-        if (line.text[i] == QLatin1Char(' '))
+    // Room for every character first, then written in place and cut to the
+    // glyphs written: no growth checks per glyph.
+    const qsizetype first = indexes.size();
+    const qsizetype length = line.text.size();
+    indexes.resize(first + length);
+    positions.resize(first + length);
+    chars.resize(first + length);
+    quint32* index = indexes.data() + first;
+    QPointF* position = positions.data() + first;
+    QChar* character = chars.data() + first;
+    const QChar* text = line.text.constData();
+    const quint32* glyphs = context.glyphs.constData();
+    const double* offsets = context.offsets.constData();
+    qsizetype written = 0;
+    for (qsizetype i = 0; i < length; ++i) {
+        if (text[i] == QLatin1Char(' '))
             continue;
-        indexes << context.glyphs[i];
-        positions << base + QPointF(std::round(shift + context.offsets[i] * context.sx), 0.0);
-        chars += line.text[i];
+        index[written] = glyphs[i];
+        position[written] = base + QPointF(wholePixel(shift + offsets[i] * context.sx), 0.0);
+        character[written] = text[i];
+        ++written;
     }
+    indexes.resize(first + written);
+    positions.resize(first + written);
+    chars.resize(first + written);
     if (batch || own.isEmpty())
         return;
     canvas.drawGlyphs(start, raw, own, ownPositions, ownChars, underline);

@@ -4,6 +4,11 @@
 
 #include "FontCatalog.h"
 #include "ValueText.h"
+#include "WholePixel.h"
+
+#include <cmath>
+#include <limits>
+#include <random>
 
 using namespace reportengine;
 
@@ -23,6 +28,28 @@ TEST(ValueText, DefaultTextOfEachKindOfValue)
     };
     for (const auto& [value, expected] : cases)
         EXPECT_EQ(defaultText(value), expected) << value.typeName();
+}
+
+// Glyphs and rules go to whole device pixels; the inline rounding must give
+// what std::round gives, sign of zero included, or pages would move.
+TEST(WholePixel, RoundsAsTheLibraryDoes)
+{
+    const double cases[] = {0.0, -0.0, 0.3, -0.3, 0.5, -0.5, 1.5, -1.5, 2.5, -2.5, 0.49999999999999994,
+                            -0.49999999999999994, 1234.5, -1234.5, 1e15 + 0.5, 4503599627370495.5,
+                            4.5e15, -4.5e15, 1e300, -1e300, std::numeric_limits<double>::infinity(),
+                            -std::numeric_limits<double>::infinity()};
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> pixels(-5000.0, 5000.0);
+    std::vector<double> values(std::begin(cases), std::end(cases));
+    for (int i = 0; i < 100000; ++i)
+        values.push_back(pixels(random));
+    for (double x : values) {
+        const double expected = std::round(x);
+        const double got = wholePixel(x);
+        EXPECT_EQ(got, expected) << x;
+        EXPECT_EQ(std::signbit(got), std::signbit(expected)) << x;
+    }
+    EXPECT_TRUE(std::isnan(wholePixel(std::numeric_limits<double>::quiet_NaN())));
 }
 
 class TextLayout : public ::testing::Test {
