@@ -427,6 +427,15 @@ QString postgresPlaceholder(int number, const TParam* param)
     return n;
 }
 
+// A server's driver prepares a statement, executes it and frees it: three
+// round trips. One without values is sent as it stands instead, in one,
+// when it is a single statement: a text with a ';' anywhere (in a literal or
+// a comment, too) is still prepared, which runs one statement only.
+bool sentAsItStands(SqlDialect dialect, const ParsedStatement& parsed)
+{
+    return dialect == SqlDialect::PostgreSQL && parsed.markers.isEmpty() && !parsed.sql.contains(QLatin1Char(';'));
+}
+
 } // namespace
 
 void TQuery::run(bool expectRows)
@@ -465,12 +474,17 @@ void TQuery::run(bool expectRows)
                                             "it was closed): the work was not finished; open the database again."));
     QSqlQuery query(db.connection());
     query.setForwardOnly(true);
-    if (!query.prepare(parsed.sql))
-        throw EDatabaseError(errorText(query.lastError()));
-    for (int i = 0; i < bound.size(); ++i)
-        query.bindValue(i, bound[i] ? bindValue(*bound[i], dialect) : QVariant());
-    if (!query.exec())
-        throw EDatabaseError(errorText(query.lastError()));
+    if (sentAsItStands(dialect, parsed)) {
+        if (!query.exec(parsed.sql))
+            throw EDatabaseError(errorText(query.lastError()));
+    } else {
+        if (!query.prepare(parsed.sql))
+            throw EDatabaseError(errorText(query.lastError()));
+        for (int i = 0; i < bound.size(); ++i)
+            query.bindValue(i, bound[i] ? bindValue(*bound[i], dialect) : QVariant());
+        if (!query.exec())
+            throw EDatabaseError(errorText(query.lastError()));
+    }
     if (!expectRows) {
         query.finish();
         return;

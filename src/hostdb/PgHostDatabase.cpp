@@ -33,7 +33,8 @@ QByteArray script(const char* name)
     return file.readAll();
 }
 
-// From the catalogue, which every login may read (before it takes the role).
+// From the catalogue, which every login may read: for a login that does not
+// take the role, and where the role may not use a schema.
 const char* kHasTables =
     "SELECT count(*) = 4 FROM pg_catalog.pg_class c JOIN pg_catalog.pg_namespace n ON n.oid = c.relnamespace"
     " WHERE (n.nspname, c.relname) IN (('zariz', 'zariz_session'), ('zariz_fis', 'empresa'),"
@@ -51,15 +52,50 @@ QString errorText(const QSqlError& error)
     return pgMessage((error.databaseText().isEmpty() ? error.text() : error.databaseText()).toUtf8().constData());
 }
 
+// Whether the host database is there, with the system's role taken when it
+// is, in one round trip. Name look-ups, not a query on pg_class: such a query
+// costs a new session some milliseconds of catalogue loading, a look-up a
+// fraction of one. The schemas are looked up before the role is taken (any
+// login may); the tables after it, as the role, since looking up a table
+// needs the right to use its schema, which the login does not inherit. The
+// role is taken only where the schemas are, so that a database without them
+// says so rather than that the role is missing (a CASE runs its branches in
+// order). Null where the role may not use one of the schemas: the catalogue
+// then answers (kHasTables).
+QString takeRoleWhereHostDatabase()
+{
+    return QStringLiteral(
+               "SELECT CASE WHEN pg_catalog.to_regnamespace('zariz') IS NULL"
+               " OR pg_catalog.to_regnamespace('zariz_fis') IS NULL"
+               " OR pg_catalog.to_regnamespace('zariz_pec') IS NULL"
+               " OR pg_catalog.to_regnamespace('zariz_ven') IS NULL THEN false"
+               " WHEN pg_catalog.set_config('role', '%1', false) IS NULL THEN false"
+               " WHEN NOT (pg_catalog.has_schema_privilege('zariz', 'USAGE')"
+               " AND pg_catalog.has_schema_privilege('zariz_fis', 'USAGE')"
+               " AND pg_catalog.has_schema_privilege('zariz_pec', 'USAGE')"
+               " AND pg_catalog.has_schema_privilege('zariz_ven', 'USAGE')) THEN NULL"
+               " ELSE pg_catalog.to_regclass('zariz.zariz_session') IS NOT NULL"
+               " AND pg_catalog.to_regclass('zariz_fis.empresa') IS NOT NULL"
+               " AND pg_catalog.to_regclass('zariz_pec.lote_abate') IS NOT NULL"
+               " AND pg_catalog.to_regclass('zariz_ven.entidade') IS NOT NULL END")
+        .arg(QLatin1String(PgHostDatabase::kRole));
+}
+
+// The first column of the first row. A statement without a value is sent as
+// it stands (one round trip); one with a value is prepared, executed and
+// freed (three).
 QVariant scalar(const QString& connectionName, const QString& sql, const QVariant& argument = {})
 {
     QSqlQuery q(QSqlDatabase::database(connectionName, false));
-    if (!q.prepare(sql))
-        throw EDatabaseError(errorText(q.lastError()));
-    if (argument.isValid())
+    if (argument.isValid()) {
+        if (!q.prepare(sql))
+            throw EDatabaseError(errorText(q.lastError()));
         q.addBindValue(argument);
-    if (!q.exec())
+        if (!q.exec())
+            throw EDatabaseError(errorText(q.lastError()));
+    } else if (!q.exec(sql)) {
         throw EDatabaseError(errorText(q.lastError()));
+    }
     return q.next() ? q.value(0) : QVariant();
 }
 
@@ -139,13 +175,13 @@ void PgHostDatabase::open(const QString& url, const QString& connectionName, boo
         if (!db.open())
             throw EDatabaseError(QStringLiteral("Cannot connect to %1: %2")
                                      .arg(displayAddress(url), errorText(db.lastError())));
-        if (!scalar(connectionName, QString::fromLatin1(kHasTables)).toBool())
+        QVariant found = takeRole ? scalar(connectionName, takeRoleWhereHostDatabase()) : QVariant();
+        if (found.isNull())
+            found = scalar(connectionName, QString::fromLatin1(kHasTables));
+        if (!found.toBool())
             throw EDatabaseError(QStringLiteral("%1 holds no host database (schemas ZARIZ, ZARIZ_FIS, ZARIZ_PEC, "
                                                 "ZARIZ_VEN): create it with \"antemortem demo-db --out\".")
                                      .arg(displayAddress(url)));
-        if (takeRole)
-            scalar(connectionName, QStringLiteral("SELECT pg_catalog.set_config('role', '%1', false)")
-                                       .arg(QString::fromLatin1(kRole)));
     } catch (...) {
         db.close();
         db = QSqlDatabase();

@@ -107,6 +107,12 @@ TEST_F(DataLayerTest, UnknownAliasAndMissingObjectsAreErrorsWithTheDatabaseText)
                                             : QStringLiteral("no such table");
         EXPECT_TRUE(e.message().contains(expected)) << e.message().toStdString();
     }
+    // A text of two statements runs neither, with values or without.
+    q.SetSQL(QStringLiteral("delete from ZARIZ.ZARIZ_SESSION; select 1"));
+    EXPECT_THROW(q.Open(), EDatabaseError);
+    q.SetSQL(QStringLiteral("delete from ZARIZ.ZARIZ_SESSION where NAME = :N; select 1"));
+    q.ParamByName(QStringLiteral("N")).SetAsString(QStringLiteral("x"));
+    EXPECT_THROW(q.Open(), EDatabaseError);
 }
 
 TEST_F(DataLayerTest, BindsTypedParametersSharedByEveryMarkerOfOneName)

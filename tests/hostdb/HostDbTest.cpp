@@ -294,6 +294,14 @@ TEST(HostDatabaseTest, ServerFailuresAreClearErrors)
     if (!onServer())
         GTEST_SKIP() << "server addresses only";
     testdb::TestHostDatabase empty; // a database without the schemas
+    // The schemas without the tables: ones the role may use, and ones it
+    // may not (their tables cannot be looked up as the role).
+    testdb::TestHostDatabase bare;
+    testdb::TestHostDatabase foreign;
+    const QByteArray schemas = "CREATE SCHEMA zariz; CREATE SCHEMA zariz_fis; CREATE SCHEMA zariz_pec; CREATE SCHEMA zariz_ven;";
+    hostdb::PgSession(bare.ownerLocation())
+        .exec(schemas + "GRANT USAGE ON SCHEMA zariz, zariz_fis, zariz_pec, zariz_ven TO zariz_user");
+    hostdb::PgSession(foreign.ownerLocation()).exec(schemas);
     TempDir nowhere;
     struct Case {
         QString location;
@@ -301,6 +309,8 @@ TEST(HostDatabaseTest, ServerFailuresAreClearErrors)
     };
     const Case cases[] = {
         {empty.location(), "holds no host database"},
+        {bare.location(), "holds no host database"},
+        {foreign.location(), "holds no host database"},
         {QStringLiteral("postgresql://zariz_app@/x?host=%1&connect_timeout=2").arg(nowhere.path()), "Cannot connect to"},
         {QStringLiteral("postgresql://zariz_app:segredo@/x?host=%1").arg(nowhere.path()), "must not hold a password"},
         {testdb::TestHostDatabase::serverAddress(empty.databaseName(), QStringLiteral("zariz_app"))
