@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -341,58 +343,62 @@ void PdfDocument::writePage(int contents, int page, const std::string& content)
           + " 0 R >>\nendobj\n");
 }
 
-void PdfDocument::writeFont(Font& font)
+// A font's objects, worked out from its bytes alone: the subset cut, named
+// and compressed, its widths and its character map.
+struct PdfDocument::FontParts {
+    TrueTypeFacts facts;
+    QByteArray tag;
+    qsizetype subsetSize = 0;
+    QByteArray compressedSubset;
+    QByteArray widths;
+    QByteArray compressedCmap;
+};
+
+// What the parts are made from, read from the font on the thread that owns it.
+struct PdfDocument::FontSource {
+    TrueTypeFacts facts;
+    TrueTypeTables tables;
+    const std::map<quint32, QString>* glyphs = nullptr;
+};
+
+PdfDocument::FontParts PdfDocument::fontParts(const FontSource& source)
 {
-    const TrueTypeFacts facts = trueTypeFacts(font.raw);
+    FontParts parts;
+    parts.facts = source.facts;
+    const TrueTypeFacts& facts = parts.facts;
+    const std::map<quint32, QString>& glyphs = *source.glyphs;
     std::set<quint32> used;
-    for (const auto& entry : font.glyphs)
+    for (const auto& entry : glyphs)
         used.insert(entry.first);
-    const QByteArray subset = trueTypeSubset(font.raw, used);
+    const QByteArray subset = trueTypeSubset(source.tables, used);
     // The subset's tag comes from its bytes: the same subset is named the
     // same way everywhere, different subsets differently.
     const QByteArray digest = QCryptographicHash::hash(facts.postScriptName + subset, QCryptographicHash::Sha256);
-    QByteArray tag(6, 'A');
+    parts.tag = QByteArray(6, 'A');
     for (int i = 0; i < 6; ++i)
-        tag[i] = static_cast<char>('A' + static_cast<unsigned char>(digest[i]) % 26);
-    const QByteArray name = '/' + facts.postScriptName;
+        parts.tag[i] = static_cast<char>('A' + static_cast<unsigned char>(digest[i]) % 26);
+    parts.subsetSize = subset.size();
+    parts.compressedSubset = deflate(subset, kFontCompression);
 
-    const int descendant = reserve(), descriptor = reserve(), file = reserve(), toUnicode = reserve();
-    beginObject(font.object);
-    write("<< /Type /Font /Subtype /Type0 /BaseFont " + name + " /Encoding /Identity-H /DescendantFonts ["
-          + QByteArray::number(descendant) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode)
-          + " 0 R >>\nendobj\n");
-
-    const QByteArray hmtx = font.raw.fontTable("hmtx");
-    const QByteArray hhea = font.raw.fontTable("hhea");
+    const QByteArray& hmtx = source.tables.hmtx;
+    const QByteArray& hhea = source.tables.hhea;
     const int metrics = hhea.size() >= 36 ? qFromBigEndian<quint16>(hhea.constData() + 34) : 0;
     QByteArray widths = "[";
     quint32 previous = 0xffffffff;
-    for (const auto& [glyph, text] : font.glyphs) {
+    for (const auto& [glyph, text] : glyphs) {
         widths += glyph == previous + 1 ? QByteArray(" ") : (previous == 0xffffffff ? QByteArray() : QByteArray("] "))
                                                                 + QByteArray::number(glyph) + " [";
         widths += QByteArray::number(qRound(advanceWidth(hmtx, metrics, glyph) * 1000.0 / facts.unitsPerEm));
         previous = glyph;
     }
-    widths += font.glyphs.empty() ? "]" : "]]";
-    beginObject(descendant);
-    write("<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name
-          + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
-          + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /W " + widths + " >>\nendobj\n");
-
-    beginObject(descriptor);
-    write("<< /Type /FontDescriptor /FontName /" + tag + '+' + facts.postScriptName + " /Flags 4 /FontBBox ["
-          + number(facts.bboxLeft) + ' ' + number(facts.bboxBottom) + ' ' + number(facts.bboxRight) + ' '
-          + number(facts.bboxTop) + "] /ItalicAngle " + number(facts.italicAngle) + " /Ascent "
-          + number(facts.ascent) + " /Descent " + number(facts.descent) + " /CapHeight " + number(facts.ascent)
-          + " /StemV 80" + (subset.isEmpty() ? QByteArray() : " /FontFile2 " + QByteArray::number(file) + " 0 R")
-          + " >>\nendobj\n");
-    writeStream(file, deflate(subset, kFontCompression), " /Length1 " + QByteArray::number(subset.size()));
+    widths += glyphs.empty() ? "]" : "]]";
+    parts.widths = widths;
 
     QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
                       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    std::vector<std::pair<quint32, QString>> entries(font.glyphs.begin(), font.glyphs.end());
+    std::vector<std::pair<quint32, QString>> entries(glyphs.begin(), glyphs.end());
     for (size_t from = 0; from < entries.size(); from += 100) {
         const size_t to = std::min(entries.size(), from + 100);
         cmap += QByteArray::number(static_cast<qulonglong>(to - from)) + " beginbfchar\n";
@@ -401,7 +407,67 @@ void PdfDocument::writeFont(Font& font)
         cmap += "endbfchar\n";
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    writeStream(toUnicode, deflate(cmap, kFontCompression));
+    parts.compressedCmap = deflate(cmap, kFontCompression);
+    return parts;
+}
+
+std::vector<PdfDocument::FontParts> PdfDocument::allFontParts() const
+{
+    std::vector<FontSource> sources;
+    for (const auto& font : fonts_)
+        sources.push_back({trueTypeFacts(font->raw), TrueTypeTables::read(font->raw), &font->glyphs});
+    // Each font on a thread of its own, this one taking its share: cutting
+    // and compressing the subsets is most of the work of finishing.
+    std::vector<FontParts> parts(sources.size());
+    std::vector<std::exception_ptr> errors(sources.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < sources.size(); i = next++) {
+            try {
+                parts[i] = fontParts(sources[i]);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    const size_t helpers = std::min<size_t>(sources.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
+    {
+        std::vector<std::jthread> threads;
+        for (size_t i = 0; i < helpers; ++i)
+            threads.emplace_back(work);
+        work();
+    }
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+    return parts;
+}
+
+void PdfDocument::writeFont(const Font& font, const FontParts& parts)
+{
+    const TrueTypeFacts& facts = parts.facts;
+    const QByteArray name = '/' + facts.postScriptName;
+
+    const int descendant = reserve(), descriptor = reserve(), file = reserve(), toUnicode = reserve();
+    beginObject(font.object);
+    write("<< /Type /Font /Subtype /Type0 /BaseFont " + name + " /Encoding /Identity-H /DescendantFonts ["
+          + QByteArray::number(descendant) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode)
+          + " 0 R >>\nendobj\n");
+
+    beginObject(descendant);
+    write("<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name
+          + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
+          + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /W " + parts.widths + " >>\nendobj\n");
+
+    beginObject(descriptor);
+    write("<< /Type /FontDescriptor /FontName /" + parts.tag + '+' + facts.postScriptName + " /Flags 4 /FontBBox ["
+          + number(facts.bboxLeft) + ' ' + number(facts.bboxBottom) + ' ' + number(facts.bboxRight) + ' '
+          + number(facts.bboxTop) + "] /ItalicAngle " + number(facts.italicAngle) + " /Ascent "
+          + number(facts.ascent) + " /Descent " + number(facts.descent) + " /CapHeight " + number(facts.ascent)
+          + " /StemV 80" + (parts.subsetSize == 0 ? QByteArray() : " /FontFile2 " + QByteArray::number(file) + " 0 R")
+          + " >>\nendobj\n");
+    writeStream(file, parts.compressedSubset, " /Length1 " + QByteArray::number(parts.subsetSize));
+    writeStream(toUnicode, parts.compressedCmap);
 }
 
 void PdfDocument::finish()
@@ -410,8 +476,9 @@ void PdfDocument::finish()
         pageWriter_->drain();
         pageWriter_.reset();
     }
-    for (auto& font : fonts_)
-        writeFont(*font);
+    const std::vector<FontParts> parts = allFontParts();
+    for (size_t i = 0; i < fonts_.size(); ++i)
+        writeFont(*fonts_[i], parts[i]);
 
     beginObject(resources_);
     QByteArray fonts;

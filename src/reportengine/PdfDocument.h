@@ -68,7 +68,11 @@ private:
     void beginObject(int number);
     void write(const QByteArray& bytes);
     void writeStream(int number, const QByteArray& data, const QByteArray& extraKeys = {});
-    void writeFont(Font& font);
+    struct FontParts;
+    struct FontSource;
+    static FontParts fontParts(const FontSource& source);
+    std::vector<FontParts> allFontParts() const;
+    void writeFont(const Font& font, const FontParts& parts);
 
     QIODevice& out_;
     QSizeF pageSize_;
