@@ -5,7 +5,9 @@
 
 #include "PDFSplitMergeInterface.h"
 #include "ZarizPdf.h"
+#include "datalayer/Exceptions.h"
 #include "platform/ComponentRegistry.h"
+#include "reports/AnteMortemReports.h"
 
 namespace cli {
 
@@ -18,6 +20,12 @@ ReportWarmUp::ReportWarmUp()
           besideProgram_.load(QFile::encodeName(NomeDLLPDFSplitMerge()).toStdString());
           if (const auto path = platform::ComponentRegistry::lookUp(CLASS_CPDFSplitMergeObj))
               registered_.load(path->string());
+          // The back page's layout, wanted only once the front is written:
+          // a layout that cannot be read is the back page's to report.
+          try {
+              antemortem::readBackLayout();
+          } catch (const Exception&) {
+          }
       })
 {
 }
