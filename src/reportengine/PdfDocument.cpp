@@ -25,33 +25,23 @@ namespace {
 constexpr int kContentCompression = 1;
 constexpr int kFontCompression = 6;
 
-QByteArray deflate(const char* data, size_t size, int level)
-{
-    // qCompress puts the length in front of the zlib stream.
-    return qCompress(reinterpret_cast<const uchar*>(data), static_cast<qsizetype>(size), level).mid(4);
-}
-
-QByteArray deflate(const QByteArray& data, int level)
-{
-    return deflate(data.constData(), static_cast<size_t>(data.size()), level);
-}
-
 } // namespace
 
-// One compressor for every page of a document, reset between pages: a new
-// one per page would take and give back its quarter of a megabyte each time,
-// and the memory allocator hands that back to the system and asks for it
-// again page after page. The output is the same as a new compressor's.
-class PdfDocument::ContentDeflater {
+// One compressor for many streams (every page of a document, the fonts one
+// thread compresses), reset between them: a new one per stream would take
+// and give back its quarter of a megabyte each time, and the memory
+// allocator hands that back to the system and asks for it again stream
+// after stream. The output is the same as a new compressor's.
+class PdfDocument::Deflater {
 public:
-    explicit ContentDeflater(int level)
+    explicit Deflater(int level)
     {
         if (deflateInit(&stream_, level) != Z_OK)
             throw std::bad_alloc();
     }
-    ~ContentDeflater() { deflateEnd(&stream_); }
-    ContentDeflater(const ContentDeflater&) = delete;
-    ContentDeflater& operator=(const ContentDeflater&) = delete;
+    ~Deflater() { deflateEnd(&stream_); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
 
     const QByteArray& deflate(const char* data, size_t size)
     {
@@ -334,7 +324,7 @@ void PdfDocument::addPage(std::string content)
 void PdfDocument::writePage(int contents, int page, const std::string& content)
 {
     if (!deflater_)
-        deflater_ = std::make_unique<ContentDeflater>(kContentCompression);
+        deflater_ = std::make_unique<Deflater>(kContentCompression);
     writeStream(contents, deflater_->deflate(content.data(), content.size()));
     beginObject(page);
     write("<< /Type /Page /Parent " + QByteArray::number(pageTree_) + " 0 R /MediaBox [0 0 "
@@ -343,62 +333,64 @@ void PdfDocument::writePage(int contents, int page, const std::string& content)
           + " 0 R >>\nendobj\n");
 }
 
-// A font's objects, worked out from its bytes alone: the subset cut, named
-// and compressed, its widths and its character map.
+// A font's objects in the making: the subset and the widths, cut from the
+// font's tables, then the subset named and compressed and the character map
+// made and compressed.
 struct PdfDocument::FontParts {
     TrueTypeFacts facts;
-    QByteArray tag;
-    qsizetype subsetSize = 0;
-    QByteArray compressedSubset;
+    const std::map<quint32, QString>* glyphs = nullptr;
+    QByteArray subset;
     QByteArray widths;
+    QByteArray tag;
+    QByteArray compressedSubset;
     QByteArray compressedCmap;
 };
 
-// What the parts are made from, read from the font on the thread that owns it.
-struct PdfDocument::FontSource {
-    TrueTypeFacts facts;
-    TrueTypeTables tables;
-    const std::map<quint32, QString>* glyphs = nullptr;
-};
-
-PdfDocument::FontParts PdfDocument::fontParts(const FontSource& source)
+// On the font's own thread (a font object belongs to one thread).
+PdfDocument::FontParts PdfDocument::cutFont(const Font& font)
 {
     FontParts parts;
-    parts.facts = source.facts;
-    const TrueTypeFacts& facts = parts.facts;
-    const std::map<quint32, QString>& glyphs = *source.glyphs;
+    parts.facts = trueTypeFacts(font.raw);
+    parts.glyphs = &font.glyphs;
     std::set<quint32> used;
-    for (const auto& entry : glyphs)
+    for (const auto& entry : font.glyphs)
         used.insert(entry.first);
-    const QByteArray subset = trueTypeSubset(source.tables, used);
+    const TrueTypeTables tables = TrueTypeTables::read(font.raw);
+    parts.subset = trueTypeSubset(tables, used);
+
+    const int metrics = tables.hhea.size() >= 36 ? qFromBigEndian<quint16>(tables.hhea.constData() + 34) : 0;
+    QByteArray widths = "[";
+    quint32 previous = 0xffffffff;
+    for (const auto& [glyph, text] : font.glyphs) {
+        widths += glyph == previous + 1 ? QByteArray(" ") : (previous == 0xffffffff ? QByteArray() : QByteArray("] "))
+                                                                + QByteArray::number(glyph) + " [";
+        widths += QByteArray::number(
+            qRound(advanceWidth(tables.hmtx, metrics, glyph) * 1000.0 / parts.facts.unitsPerEm));
+        previous = glyph;
+    }
+    widths += font.glyphs.empty() ? "]" : "]]";
+    parts.widths = widths;
+    return parts;
+}
+
+// On any thread: needs only the parts' own bytes.
+void PdfDocument::packFont(FontParts& parts, Deflater& deflater)
+{
     // The subset's tag comes from its bytes: the same subset is named the
     // same way everywhere, different subsets differently.
-    const QByteArray digest = QCryptographicHash::hash(facts.postScriptName + subset, QCryptographicHash::Sha256);
+    const QByteArray digest =
+        QCryptographicHash::hash(parts.facts.postScriptName + parts.subset, QCryptographicHash::Sha256);
     parts.tag = QByteArray(6, 'A');
     for (int i = 0; i < 6; ++i)
         parts.tag[i] = static_cast<char>('A' + static_cast<unsigned char>(digest[i]) % 26);
-    parts.subsetSize = subset.size();
-    parts.compressedSubset = deflate(subset, kFontCompression);
-
-    const QByteArray& hmtx = source.tables.hmtx;
-    const QByteArray& hhea = source.tables.hhea;
-    const int metrics = hhea.size() >= 36 ? qFromBigEndian<quint16>(hhea.constData() + 34) : 0;
-    QByteArray widths = "[";
-    quint32 previous = 0xffffffff;
-    for (const auto& [glyph, text] : glyphs) {
-        widths += glyph == previous + 1 ? QByteArray(" ") : (previous == 0xffffffff ? QByteArray() : QByteArray("] "))
-                                                                + QByteArray::number(glyph) + " [";
-        widths += QByteArray::number(qRound(advanceWidth(hmtx, metrics, glyph) * 1000.0 / facts.unitsPerEm));
-        previous = glyph;
-    }
-    widths += glyphs.empty() ? "]" : "]]";
-    parts.widths = widths;
+    const QByteArray& subset = deflater.deflate(parts.subset.constData(), static_cast<size_t>(parts.subset.size()));
+    parts.compressedSubset = QByteArray(subset.constData(), subset.size());
 
     QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
                       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    std::vector<std::pair<quint32, QString>> entries(glyphs.begin(), glyphs.end());
+    std::vector<std::pair<quint32, QString>> entries(parts.glyphs->begin(), parts.glyphs->end());
     for (size_t from = 0; from < entries.size(); from += 100) {
         const size_t to = std::min(entries.size(), from + 100);
         cmap += QByteArray::number(static_cast<qulonglong>(to - from)) + " beginbfchar\n";
@@ -407,30 +399,34 @@ PdfDocument::FontParts PdfDocument::fontParts(const FontSource& source)
         cmap += "endbfchar\n";
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    parts.compressedCmap = deflate(cmap, kFontCompression);
-    return parts;
+    const QByteArray& compressedCmap = deflater.deflate(cmap.constData(), static_cast<size_t>(cmap.size()));
+    parts.compressedCmap = QByteArray(compressedCmap.constData(), compressedCmap.size());
 }
 
 std::vector<PdfDocument::FontParts> PdfDocument::allFontParts() const
 {
-    std::vector<FontSource> sources;
+    // Cut one font after the other: the copies of each font's tables then
+    // reuse the memory of the one before.
+    std::vector<FontParts> parts;
     for (const auto& font : fonts_)
-        sources.push_back({trueTypeFacts(font->raw), TrueTypeTables::read(font->raw), &font->glyphs});
-    // Each font on a thread of its own, this one taking its share: cutting
-    // and compressing the subsets is most of the work of finishing.
-    std::vector<FontParts> parts(sources.size());
-    std::vector<std::exception_ptr> errors(sources.size());
+        parts.push_back(cutFont(*font));
+    // Naming and compressing, most of the work, spread over the processors:
+    // this thread takes its share.
+    std::vector<std::exception_ptr> errors(parts.size());
     std::atomic<size_t> next{0};
     const auto work = [&] {
-        for (size_t i = next++; i < sources.size(); i = next++) {
+        std::unique_ptr<Deflater> deflater;
+        for (size_t i = next++; i < parts.size(); i = next++) {
             try {
-                parts[i] = fontParts(sources[i]);
+                if (!deflater)
+                    deflater = std::make_unique<Deflater>(kFontCompression);
+                packFont(parts[i], *deflater);
             } catch (...) {
                 errors[i] = std::current_exception();
             }
         }
     };
-    const size_t helpers = std::min<size_t>(sources.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
+    const size_t helpers = std::min<size_t>(parts.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
     {
         std::vector<std::jthread> threads;
         for (size_t i = 0; i < helpers; ++i)
@@ -464,9 +460,9 @@ void PdfDocument::writeFont(const Font& font, const FontParts& parts)
           + number(facts.bboxLeft) + ' ' + number(facts.bboxBottom) + ' ' + number(facts.bboxRight) + ' '
           + number(facts.bboxTop) + "] /ItalicAngle " + number(facts.italicAngle) + " /Ascent "
           + number(facts.ascent) + " /Descent " + number(facts.descent) + " /CapHeight " + number(facts.ascent)
-          + " /StemV 80" + (parts.subsetSize == 0 ? QByteArray() : " /FontFile2 " + QByteArray::number(file) + " 0 R")
+          + " /StemV 80" + (parts.subset.isEmpty() ? QByteArray() : " /FontFile2 " + QByteArray::number(file) + " 0 R")
           + " >>\nendobj\n");
-    writeStream(file, parts.compressedSubset, " /Length1 " + QByteArray::number(parts.subsetSize));
+    writeStream(file, parts.compressedSubset, " /Length1 " + QByteArray::number(parts.subset.size()));
     writeStream(toUnicode, parts.compressedCmap);
 }
 
