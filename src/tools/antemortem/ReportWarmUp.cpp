@@ -11,21 +11,33 @@
 
 namespace cli {
 
+namespace {
+
+// A layout that cannot be read is the report's to report, when it needs it.
+void readLayout(void (*read)())
+{
+    try {
+        read();
+    } catch (const Exception&) {
+    }
+}
+
+} // namespace
+
 ReportWarmUp::ReportWarmUp()
     : thread_([this] {
           QFontDatabase::families();
           fontsRead_.set_value();
+          // The layouts: a long query leaves this thread the time to read
+          // them; with a short one, the report reads the front one itself
+          // (or waits for this thread to finish reading it).
+          readLayout(antemortem::readFrontLayout);
           // A component that is missing or cannot load is the merge's to
           // report, not this.
           besideProgram_.load(QFile::encodeName(NomeDLLPDFSplitMerge()).toStdString());
           if (const auto path = platform::ComponentRegistry::lookUp(CLASS_CPDFSplitMergeObj))
               registered_.load(path->string());
-          // The back page's layout, wanted only once the front is written:
-          // a layout that cannot be read is the back page's to report.
-          try {
-              antemortem::readBackLayout();
-          } catch (const Exception&) {
-          }
+          readLayout(antemortem::readBackLayout); // wanted once the front is written
       })
 {
 }
