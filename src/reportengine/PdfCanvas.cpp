@@ -4,6 +4,7 @@
 #include <QTextLayout>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 
 #include "PdfDocument.h"
 
@@ -40,11 +41,17 @@ std::string PdfCanvas::finish()
 void PdfCanvas::put(double value)
 {
     char buffer[32];
-    const double rounded = std::round(value);
-    if (std::fabs(value - rounded) < 1e-9 && std::fabs(rounded) < 1e15) {
-        auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(rounded));
-        content_.append(buffer, static_cast<size_t>(end - buffer));
-        return;
+    // A value within 1e-9 of a whole number is written as that number. The
+    // nearest one found by adding a half and cutting off the fraction: the
+    // same as rounding for such values, and no call into the maths library
+    // for each of the many numbers of a page.
+    if (std::fabs(value) < 1e15) {
+        const auto nearest = static_cast<long long>(value < 0 ? value - 0.5 : value + 0.5);
+        if (std::fabs(value - static_cast<double>(nearest)) < 1e-9 && std::llabs(nearest) < 1'000'000'000'000'000LL) {
+            auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, nearest);
+            content_.append(buffer, static_cast<size_t>(end - buffer));
+            return;
+        }
     }
     auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 5);
     char* last = end;
