@@ -383,8 +383,12 @@ void PdfDocument::packFont(FontParts& parts, Deflater& deflater)
     parts.tag = QByteArray(6, 'A');
     for (int i = 0; i < 6; ++i)
         parts.tag[i] = static_cast<char>('A' + static_cast<unsigned char>(digest[i]) % 26);
-    const QByteArray& subset = deflater.deflate(parts.subset.constData(), static_cast<size_t>(parts.subset.size()));
-    parts.compressedSubset = QByteArray(subset.constData(), subset.size());
+    // A font without TrueType outlines has no subset: its stream stays empty.
+    if (!parts.subset.isEmpty()) {
+        const QByteArray& subset =
+            deflater.deflate(parts.subset.constData(), static_cast<size_t>(parts.subset.size()));
+        parts.compressedSubset = QByteArray(subset.constData(), subset.size());
+    }
 
     QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QTranslator>
 #include <gtest/gtest.h>
 #include <map>
@@ -200,6 +201,29 @@ TEST(ReportOutput, PageContentNumbers)
         EXPECT_NE(content.find(std::string("1 0 0 1 ") + text + " 1 cm"), std::string::npos)
             << value << " in: " << content;
     }
+}
+
+// A font without TrueType outlines (here a CFF one) is embedded without a
+// font file: its descriptor names none and its file stream stays empty.
+TEST(ReportOutput, AFontWithoutTrueTypeOutlinesGetsNoFontFile)
+{
+    const QString path = QStringLiteral("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf");
+    if (!QFile::exists(path))
+        GTEST_SKIP() << "no CFF font installed";
+    const QRawFont font(path, 12);
+    ASSERT_TRUE(font.isValid());
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    {
+        PdfDocument document(out, QSizeF(595, 842), QString(), QDateTime());
+        const int resource = document.fontResource(font);
+        document.useGlyph(resource, font.glyphIndexesForString(QStringLiteral("A")).value(0), QLatin1Char('A'));
+        document.addPage("q Q\n");
+        document.finish();
+    }
+    const QByteArray pdf = out.data();
+    EXPECT_FALSE(pdf.contains("/FontFile2"));
+    EXPECT_TRUE(pdf.contains("<< /Length 0 /Filter /FlateDecode /Length1 0 >>\nstream\n\nendstream"));
 }
 
 TEST(ReportOutput, ErrorsNameWhatIsWrong)
