@@ -4,6 +4,7 @@
 #include <QTextLayout>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "PdfDocument.h"
@@ -54,7 +55,7 @@ char* writeNumber(char* at, double value)
         // The nearest whole number (which one a tie picks does not matter:
         // a tie is half a unit away and is written with its decimals).
         const auto whole = static_cast<long long>(value < 0 ? value - 0.5 : value + 0.5);
-        if (std::fabs(value - static_cast<double>(whole)) < 1e-9)
+        if (std::fabs(value - static_cast<double>(whole)) < 1e-9 && std::llabs(whole) < 1'000'000'000'000'000LL)
             return std::to_chars(at, at + kNumberRoom, whole).ptr;
     }
     const auto [end, error] = std::to_chars(at, at + kNumberRoom, value, std::chars_format::fixed, 5);

@@ -3,7 +3,9 @@
 #include <QCoreApplication>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
 #include <charconv>
+#include <exception>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -23,33 +25,23 @@ namespace {
 constexpr int kContentCompression = 1;
 constexpr int kFontCompression = 6;
 
-QByteArray deflate(const char* data, size_t size, int level)
-{
-    // qCompress puts the length in front of the zlib stream.
-    return qCompress(reinterpret_cast<const uchar*>(data), static_cast<qsizetype>(size), level).mid(4);
-}
-
-QByteArray deflate(const QByteArray& data, int level)
-{
-    return deflate(data.constData(), static_cast<size_t>(data.size()), level);
-}
-
 } // namespace
 
-// One compressor for every page of a document, reset between pages: a new
-// one per page would take and give back its quarter of a megabyte each time,
-// and the memory allocator hands that back to the system and asks for it
-// again page after page. The output is the same as a new compressor's.
-class PdfDocument::ContentDeflater {
+// One compressor for many streams (every page of a document, the fonts one
+// thread compresses), reset between them: a new one per stream would take
+// and give back its quarter of a megabyte each time, and the memory
+// allocator hands that back to the system and asks for it again stream
+// after stream. The output is the same as a new compressor's.
+class PdfDocument::Deflater {
 public:
-    explicit ContentDeflater(int level)
+    explicit Deflater(int level)
     {
         if (deflateInit(&stream_, level) != Z_OK)
             throw std::bad_alloc();
     }
-    ~ContentDeflater() { deflateEnd(&stream_); }
-    ContentDeflater(const ContentDeflater&) = delete;
-    ContentDeflater& operator=(const ContentDeflater&) = delete;
+    ~Deflater() { deflateEnd(&stream_); }
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
 
     const QByteArray& deflate(const char* data, size_t size)
     {
@@ -332,7 +324,7 @@ void PdfDocument::addPage(std::string content)
 void PdfDocument::writePage(int contents, int page, const std::string& content)
 {
     if (!deflater_)
-        deflater_ = std::make_unique<ContentDeflater>(kContentCompression);
+        deflater_ = std::make_unique<Deflater>(kContentCompression);
     writeStream(contents, deflater_->deflate(content.data(), content.size()));
     beginObject(page);
     write("<< /Type /Page /Parent " + QByteArray::number(pageTree_) + " 0 R /MediaBox [0 0 "
@@ -341,58 +333,68 @@ void PdfDocument::writePage(int contents, int page, const std::string& content)
           + " 0 R >>\nendobj\n");
 }
 
-void PdfDocument::writeFont(Font& font)
+// A font's objects in the making: the subset and the widths, cut from the
+// font's tables, then the subset named and compressed and the character map
+// made and compressed.
+struct PdfDocument::FontParts {
+    TrueTypeFacts facts;
+    const std::map<quint32, QString>* glyphs = nullptr;
+    QByteArray subset;
+    QByteArray widths;
+    QByteArray tag;
+    QByteArray compressedSubset;
+    QByteArray compressedCmap;
+};
+
+// On the font's own thread (a font object belongs to one thread).
+PdfDocument::FontParts PdfDocument::cutFont(const Font& font)
 {
-    const TrueTypeFacts facts = trueTypeFacts(font.raw);
+    FontParts parts;
+    parts.facts = trueTypeFacts(font.raw);
+    parts.glyphs = &font.glyphs;
     std::set<quint32> used;
     for (const auto& entry : font.glyphs)
         used.insert(entry.first);
-    const QByteArray subset = trueTypeSubset(font.raw, used);
-    // The subset's tag comes from its bytes: the same subset is named the
-    // same way everywhere, different subsets differently.
-    const QByteArray digest = QCryptographicHash::hash(facts.postScriptName + subset, QCryptographicHash::Sha256);
-    QByteArray tag(6, 'A');
-    for (int i = 0; i < 6; ++i)
-        tag[i] = static_cast<char>('A' + static_cast<unsigned char>(digest[i]) % 26);
-    const QByteArray name = '/' + facts.postScriptName;
+    const TrueTypeTables tables = TrueTypeTables::read(font.raw);
+    parts.subset = trueTypeSubset(tables, used);
 
-    const int descendant = reserve(), descriptor = reserve(), file = reserve(), toUnicode = reserve();
-    beginObject(font.object);
-    write("<< /Type /Font /Subtype /Type0 /BaseFont " + name + " /Encoding /Identity-H /DescendantFonts ["
-          + QByteArray::number(descendant) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode)
-          + " 0 R >>\nendobj\n");
-
-    const QByteArray hmtx = font.raw.fontTable("hmtx");
-    const QByteArray hhea = font.raw.fontTable("hhea");
-    const int metrics = hhea.size() >= 36 ? qFromBigEndian<quint16>(hhea.constData() + 34) : 0;
+    const int metrics = tables.hhea.size() >= 36 ? qFromBigEndian<quint16>(tables.hhea.constData() + 34) : 0;
     QByteArray widths = "[";
     quint32 previous = 0xffffffff;
     for (const auto& [glyph, text] : font.glyphs) {
         widths += glyph == previous + 1 ? QByteArray(" ") : (previous == 0xffffffff ? QByteArray() : QByteArray("] "))
                                                                 + QByteArray::number(glyph) + " [";
-        widths += QByteArray::number(qRound(advanceWidth(hmtx, metrics, glyph) * 1000.0 / facts.unitsPerEm));
+        widths += QByteArray::number(
+            qRound(advanceWidth(tables.hmtx, metrics, glyph) * 1000.0 / parts.facts.unitsPerEm));
         previous = glyph;
     }
     widths += font.glyphs.empty() ? "]" : "]]";
-    beginObject(descendant);
-    write("<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name
-          + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
-          + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /W " + widths + " >>\nendobj\n");
+    parts.widths = widths;
+    return parts;
+}
 
-    beginObject(descriptor);
-    write("<< /Type /FontDescriptor /FontName /" + tag + '+' + facts.postScriptName + " /Flags 4 /FontBBox ["
-          + number(facts.bboxLeft) + ' ' + number(facts.bboxBottom) + ' ' + number(facts.bboxRight) + ' '
-          + number(facts.bboxTop) + "] /ItalicAngle " + number(facts.italicAngle) + " /Ascent "
-          + number(facts.ascent) + " /Descent " + number(facts.descent) + " /CapHeight " + number(facts.ascent)
-          + " /StemV 80" + (subset.isEmpty() ? QByteArray() : " /FontFile2 " + QByteArray::number(file) + " 0 R")
-          + " >>\nendobj\n");
-    writeStream(file, deflate(subset, kFontCompression), " /Length1 " + QByteArray::number(subset.size()));
+// On any thread: needs only the parts' own bytes.
+void PdfDocument::packFont(FontParts& parts, Deflater& deflater)
+{
+    // The subset's tag comes from its bytes: the same subset is named the
+    // same way everywhere, different subsets differently.
+    const QByteArray digest =
+        QCryptographicHash::hash(parts.facts.postScriptName + parts.subset, QCryptographicHash::Sha256);
+    parts.tag = QByteArray(6, 'A');
+    for (int i = 0; i < 6; ++i)
+        parts.tag[i] = static_cast<char>('A' + static_cast<unsigned char>(digest[i]) % 26);
+    // A font without TrueType outlines has no subset: its stream stays empty.
+    if (!parts.subset.isEmpty()) {
+        const QByteArray& subset =
+            deflater.deflate(parts.subset.constData(), static_cast<size_t>(parts.subset.size()));
+        parts.compressedSubset = QByteArray(subset.constData(), subset.size());
+    }
 
     QByteArray cmap = "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
                       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
                       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
                       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-    std::vector<std::pair<quint32, QString>> entries(font.glyphs.begin(), font.glyphs.end());
+    std::vector<std::pair<quint32, QString>> entries(parts.glyphs->begin(), parts.glyphs->end());
     for (size_t from = 0; from < entries.size(); from += 100) {
         const size_t to = std::min(entries.size(), from + 100);
         cmap += QByteArray::number(static_cast<qulonglong>(to - from)) + " beginbfchar\n";
@@ -401,7 +403,71 @@ void PdfDocument::writeFont(Font& font)
         cmap += "endbfchar\n";
     }
     cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
-    writeStream(toUnicode, deflate(cmap, kFontCompression));
+    const QByteArray& compressedCmap = deflater.deflate(cmap.constData(), static_cast<size_t>(cmap.size()));
+    parts.compressedCmap = QByteArray(compressedCmap.constData(), compressedCmap.size());
+}
+
+std::vector<PdfDocument::FontParts> PdfDocument::allFontParts() const
+{
+    // Cut one font after the other: the copies of each font's tables then
+    // reuse the memory of the one before.
+    std::vector<FontParts> parts;
+    for (const auto& font : fonts_)
+        parts.push_back(cutFont(*font));
+    // Naming and compressing, most of the work, spread over the processors:
+    // this thread takes its share.
+    std::vector<std::exception_ptr> errors(parts.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        std::unique_ptr<Deflater> deflater;
+        for (size_t i = next++; i < parts.size(); i = next++) {
+            try {
+                if (!deflater)
+                    deflater = std::make_unique<Deflater>(kFontCompression);
+                packFont(parts[i], *deflater);
+            } catch (...) {
+                errors[i] = std::current_exception();
+            }
+        }
+    };
+    const size_t helpers = std::min<size_t>(parts.size(), std::max(1u, std::thread::hardware_concurrency())) - 1;
+    {
+        std::vector<std::jthread> threads;
+        for (size_t i = 0; i < helpers; ++i)
+            threads.emplace_back(work);
+        work();
+    }
+    for (const std::exception_ptr& error : errors)
+        if (error)
+            std::rethrow_exception(error);
+    return parts;
+}
+
+void PdfDocument::writeFont(const Font& font, const FontParts& parts)
+{
+    const TrueTypeFacts& facts = parts.facts;
+    const QByteArray name = '/' + facts.postScriptName;
+
+    const int descendant = reserve(), descriptor = reserve(), file = reserve(), toUnicode = reserve();
+    beginObject(font.object);
+    write("<< /Type /Font /Subtype /Type0 /BaseFont " + name + " /Encoding /Identity-H /DescendantFonts ["
+          + QByteArray::number(descendant) + " 0 R] /ToUnicode " + QByteArray::number(toUnicode)
+          + " 0 R >>\nendobj\n");
+
+    beginObject(descendant);
+    write("<< /Type /Font /Subtype /CIDFontType2 /BaseFont " + name
+          + " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> /FontDescriptor "
+          + QByteArray::number(descriptor) + " 0 R /CIDToGIDMap /Identity /W " + parts.widths + " >>\nendobj\n");
+
+    beginObject(descriptor);
+    write("<< /Type /FontDescriptor /FontName /" + parts.tag + '+' + facts.postScriptName + " /Flags 4 /FontBBox ["
+          + number(facts.bboxLeft) + ' ' + number(facts.bboxBottom) + ' ' + number(facts.bboxRight) + ' '
+          + number(facts.bboxTop) + "] /ItalicAngle " + number(facts.italicAngle) + " /Ascent "
+          + number(facts.ascent) + " /Descent " + number(facts.descent) + " /CapHeight " + number(facts.ascent)
+          + " /StemV 80" + (parts.subset.isEmpty() ? QByteArray() : " /FontFile2 " + QByteArray::number(file) + " 0 R")
+          + " >>\nendobj\n");
+    writeStream(file, parts.compressedSubset, " /Length1 " + QByteArray::number(parts.subset.size()));
+    writeStream(toUnicode, parts.compressedCmap);
 }
 
 void PdfDocument::finish()
@@ -410,8 +476,9 @@ void PdfDocument::finish()
         pageWriter_->drain();
         pageWriter_.reset();
     }
-    for (auto& font : fonts_)
-        writeFont(*font);
+    const std::vector<FontParts> parts = allFontParts();
+    for (size_t i = 0; i < fonts_.size(); ++i)
+        writeFont(*fonts_[i], parts[i]);
 
     beginObject(resources_);
     QByteArray fonts;

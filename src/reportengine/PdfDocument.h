@@ -59,7 +59,7 @@ public:
 
 private:
     struct Font;
-    class ContentDeflater;
+    class Deflater;
     class PageWriter;
     void writePage(int contents, int page, const std::string& content);
     void recycleContent(std::string content);
@@ -68,7 +68,11 @@ private:
     void beginObject(int number);
     void write(const QByteArray& bytes);
     void writeStream(int number, const QByteArray& data, const QByteArray& extraKeys = {});
-    void writeFont(Font& font);
+    struct FontParts;
+    static FontParts cutFont(const Font& font);
+    static void packFont(FontParts& parts, Deflater& deflater);
+    std::vector<FontParts> allFontParts() const;
+    void writeFont(const Font& font, const FontParts& parts);
 
     QIODevice& out_;
     QSizeF pageSize_;
@@ -83,7 +87,7 @@ private:
     std::vector<std::unique_ptr<Font>> fonts_;
     std::vector<std::pair<QRawFont, int>> recent_;
     QByteArray buffer_;
-    std::unique_ptr<ContentDeflater> deflater_;
+    std::unique_ptr<Deflater> deflater_;
     std::mutex spareMutex_;
     std::vector<std::string> spareContents_;
     std::unique_ptr<PageWriter> pageWriter_; // last: stopped before the rest goes

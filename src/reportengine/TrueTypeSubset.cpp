@@ -184,14 +184,27 @@ TrueTypeFacts trueTypeFacts(const QRawFont& font)
     return facts;
 }
 
-QByteArray trueTypeSubset(const QRawFont& font, const std::set<quint32>& glyphs)
+TrueTypeTables TrueTypeTables::read(const QRawFont& font)
 {
-    QByteArray head = table(font, "head");
-    QByteArray hhea = table(font, "hhea");
-    QByteArray maxp = table(font, "maxp");
-    const QByteArray hmtx = table(font, "hmtx");
-    const QByteArray glyf = table(font, "glyf");
-    Outlines outlines{table(font, "loca"), s16(head, 50) == 1};
+    TrueTypeTables tables;
+    tables.head = table(font, "head");
+    tables.hhea = table(font, "hhea");
+    tables.maxp = table(font, "maxp");
+    tables.hmtx = table(font, "hmtx");
+    tables.glyf = table(font, "glyf");
+    tables.loca = table(font, "loca");
+    tables.os2 = table(font, "OS/2");
+    return tables;
+}
+
+QByteArray trueTypeSubset(const TrueTypeTables& font, const std::set<quint32>& glyphs)
+{
+    QByteArray head = font.head;
+    QByteArray hhea = font.hhea;
+    QByteArray maxp = font.maxp;
+    const QByteArray& hmtx = font.hmtx;
+    const QByteArray& glyf = font.glyf;
+    Outlines outlines{font.loca, s16(head, 50) == 1};
     const int numGlyphs = u16(maxp, 4);
     if (head.size() < 54 || hhea.size() < 36 || maxp.size() < 6 || glyf.isEmpty() || numGlyphs == 0
         || outlines.loca.size() < (numGlyphs + 1) * (outlines.longOffsets ? 4 : 2))
@@ -237,9 +250,8 @@ QByteArray trueTypeSubset(const QRawFont& font, const std::set<quint32>& glyphs)
 
     std::map<QByteArray, QByteArray> tables{{"glyf", newGlyf}, {"head", head}, {"hhea", hhea},
                                             {"hmtx", newHmtx}, {"loca", newLoca}, {"maxp", maxp}};
-    const QByteArray os2 = table(font, "OS/2");
-    if (!os2.isEmpty())
-        tables.emplace("OS/2", os2);
+    if (!font.os2.isEmpty())
+        tables.emplace("OS/2", font.os2);
 
     // The font file: its directory, then each table padded to four bytes.
     const quint16 numTables = static_cast<quint16>(tables.size());

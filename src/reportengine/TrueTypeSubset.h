@@ -20,9 +20,17 @@ struct TrueTypeFacts {
 
 TrueTypeFacts trueTypeFacts(const QRawFont& font);
 
+// The tables a subset is cut from. Read on the thread that uses the font
+// (a font object belongs to one thread); the cutting needs only these bytes
+// and may run on any thread.
+struct TrueTypeTables {
+    QByteArray head, hhea, maxp, hmtx, glyf, loca, os2;
+    static TrueTypeTables read(const QRawFont& font);
+};
+
 // The subset holding the glyphs (and the glyphs their composites are made
 // of, and glyph 0); empty when the font has no TrueType outlines.
-QByteArray trueTypeSubset(const QRawFont& font, const std::set<quint32>& glyphs);
+QByteArray trueTypeSubset(const TrueTypeTables& font, const std::set<quint32>& glyphs);
 
 // The advance widths of the glyphs, in font units.
 int advanceWidth(const QByteArray& hmtx, int numberOfHMetrics, quint32 glyph);

@@ -24,6 +24,16 @@ const reportengine::ReportLayout& backLayout()
 
 } // namespace
 
+void readFrontLayout()
+{
+    frontLayout();
+}
+
+void readBackLayout()
+{
+    backLayout();
+}
+
 std::unique_ptr<Report> frontReport(const ReportDataSource& rows, bool showTravelTime)
 {
     auto report = std::make_unique<Report>(frontLayout(), rows);

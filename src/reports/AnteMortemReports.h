@@ -22,6 +22,12 @@ inline constexpr const char* kBackLayout = ":/reports/ppReportVerso.json";
 // The item of the front page that prints the travel time.
 inline constexpr const char* kTravelTimeItem = "TempoViagem";
 
+// Read each layout now, when it is not yet: a report made later finds it
+// ready. Each is read once per process, by whichever thread asks first; a
+// layout that cannot be read raises here and again when a report needs it.
+void readFrontLayout();
+void readBackLayout();
+
 // The reports themselves, for a preview window (pageCount, renderPage,
 // pageImage) or any other device. The rows must outlive the report.
 std::unique_ptr<reportengine::Report> frontReport(const reportengine::ReportDataSource& rows, bool showTravelTime);

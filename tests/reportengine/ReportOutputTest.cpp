@@ -1,15 +1,19 @@
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPrinter>
+#include <QRawFont>
 #include <QTranslator>
 #include <gtest/gtest.h>
 #include <map>
 
 #include "LayoutReader.h"
+#include "PdfCanvas.h"
+#include "PdfDocument.h"
 #include "PdfReadBack.h"
 #include "Report.h"
 #include "ReportError.h"
@@ -176,6 +180,50 @@ TEST(ReportOutput, PrinterAndImageShowTheSamePages)
     };
     EXPECT_GT(dark(heading.box), 50);
     EXPECT_EQ(dark(QRectF(20, 13, 40, 4)), 0);
+}
+
+// Numbers in a page's content: within 1e-9 of a whole number they are that
+// number, otherwise at most five decimals without trailing zeros.
+TEST(ReportOutput, PageContentNumbers)
+{
+    const std::pair<double, const char*> cases[] = {
+        {3.0, "3"}, {2.9999999999, "3"}, {3.0000000001, "3"}, {-2.9999999999, "-3"}, {-1e-10, "0"},
+        {0.5, "0.5"}, {-2.5, "-2.5"}, {0.49999999999999994, "0.5"}, {1234.0000000011, "1234"},
+        {12.345678, "12.34568"}, {-0.125, "-0.125"}, {123456789012345.0, "123456789012345"},
+    };
+    for (const auto& [value, text] : cases) {
+        QBuffer out;
+        out.open(QIODevice::WriteOnly);
+        PdfDocument document(out, QSizeF(595, 842), QString(), QDateTime());
+        PdfCanvas canvas(document, 842, 72);
+        canvas.translate(QPointF(value, 1));
+        const std::string content = canvas.finish();
+        EXPECT_NE(content.find(std::string("1 0 0 1 ") + text + " 1 cm"), std::string::npos)
+            << value << " in: " << content;
+    }
+}
+
+// A font without TrueType outlines (here a CFF one) is embedded without a
+// font file: its descriptor names none and its file stream stays empty.
+TEST(ReportOutput, AFontWithoutTrueTypeOutlinesGetsNoFontFile)
+{
+    const QString path = QStringLiteral("/usr/share/fonts/opentype/urw-base35/NimbusSans-Regular.otf");
+    if (!QFile::exists(path))
+        GTEST_SKIP() << "no CFF font installed";
+    const QRawFont font(path, 12);
+    ASSERT_TRUE(font.isValid());
+    QBuffer out;
+    out.open(QIODevice::WriteOnly);
+    {
+        PdfDocument document(out, QSizeF(595, 842), QString(), QDateTime());
+        const int resource = document.fontResource(font);
+        document.useGlyph(resource, font.glyphIndexesForString(QStringLiteral("A")).value(0), QLatin1Char('A'));
+        document.addPage("q Q\n");
+        document.finish();
+    }
+    const QByteArray pdf = out.data();
+    EXPECT_FALSE(pdf.contains("/FontFile2"));
+    EXPECT_TRUE(pdf.contains("<< /Length 0 /Filter /FlateDecode /Length1 0 >>\nstream\n\nendstream"));
 }
 
 TEST(ReportOutput, ErrorsNameWhatIsWrong)

@@ -17,6 +17,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SystemFolders.h"
 #include "reports/AnteMortemPdf.h"
+#include "reports/AnteMortemReports.h"
 #include "reports/PageProgressLine.h"
 
 namespace cli {
@@ -139,6 +140,8 @@ int runReport(const QStringList& arguments)
         const QString front = pathOf("front", antemortem::kFrontFileName);
         const QString back = pathOf("back", antemortem::kBackFileName);
         TerminalProgress progress;
+        // Read while the font list may still be loading beside.
+        antemortem::readFrontLayout();
         warmUp.waitForFonts();
         antemortem::writeLayoutPdfs(relatorio, verso, !parser.isSet(QStringLiteral("hide-travel-time")), front, back,
                                     progress.callback());

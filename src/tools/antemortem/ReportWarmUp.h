@@ -1,10 +1,11 @@
 #pragma once
 // What the report needs after its query and the query does not, made ready
 // on a second thread while the database is opened and queried: the system's
-// font list (read on first use of a font, a few dozen configuration files)
-// and the PDF merge component with the libraries it loads. Both are safe to
-// prepare from another thread: the font list is guarded by Qt, loading
-// libraries by the system's loader.
+// font list (read on first use of a font, a few dozen configuration files),
+// the front page's layout, the PDF merge component with the libraries it
+// loads, and the back page's layout. All are safe to prepare from another
+// thread: the font list is guarded by Qt, loading libraries by the system's
+// loader, a layout is read once by whichever thread asks first.
 #include <future>
 #include <thread>
 

@@ -2,6 +2,8 @@
 // the ante-mortem PDFs and the rows as a workbook without the desktop.
 #include <QGuiApplication>
 #include <QMap>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 
 #include "BindingsCommand.h"
@@ -19,6 +21,35 @@
 #ifndef ANTEMORTEM_VERSION
 #define ANTEMORTEM_VERSION "0"
 #endif
+
+namespace {
+
+// Builds that check for leaks need every owner to let go at the end.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kLeakChecked = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kLeakChecked = true;
+#else
+constexpr bool kLeakChecked = false;
+#endif
+#else
+constexpr bool kLeakChecked = false;
+#endif
+
+// Ends the process with the command's code once its output is flushed,
+// without taking down the application, its fonts and the libraries one by
+// one: the report command has closed its database, files and threads
+// before it returns, and that teardown would only add to the time the
+// command takes.
+[[noreturn]] void endAfterCommand(int code)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(code);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -65,7 +96,10 @@ int main(int argc, char** argv)
         return cli::BadArguments;
     }
     try {
-        return (*it)(args);
+        const int code = (*it)(args);
+        if (command == QLatin1String("report") && !kLeakChecked)
+            endAfterCommand(code);
+        return code;
     } catch (const cli::UsageError& e) {
         cli::printError(e.withUsage ? e.text + QLatin1Char('\n') + cli::commandUsage(command) : e.text);
         return cli::BadArguments;
