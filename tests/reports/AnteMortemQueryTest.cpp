@@ -244,3 +244,61 @@ TEST_F(AnteMortemQueryTest, BackPageQueryHasOneRow)
 }
 
 } // namespace
+
+// On the embedded database the statement writes the owner, property, pens
+// and certificates as joins of the tables the host's stored programs read;
+// each line must still say what those programs answer for its lot: pens
+// repeated and out of order, a lot's own owner, certificates with and
+// without series, of the order and of one lot, a property without a town.
+TEST_F(AnteMortemQueryTest, LotTextsAreWhatTheHostProgramsAnswerForTheLot)
+{
+    if (onServer())
+        GTEST_SKIP() << "the server's statement calls the programs themselves";
+    exec("insert into ZARIZ_PEC.CURRAL values (2, 'C07'), (3, 'C03')");
+    exec("insert into ZARIZ_PEC.PROPRIEDADE_RURAL values (2, 'SITIO', NULL, 'GO')");
+    const int order = add({.number = 1, .animals = {{1, 5}, {2, 4}, {3, 2}}, .proprietor = 2});
+    add({.number = 2, .animals = {{1, 3}}, .lotOwner = 3, .order = order});
+    const int other = add({.number = 3, .animals = {{2, 6}}});
+    add({.number = 4, .animals = {{1, 1}}, .proprietor = 3});
+    // Lot 1's pen rows: C07, C03, C07 again.
+    exec("update ZARIZ_PEC.LOTE_ABATE_CURRAL set ID_CURRAL = 2 where ID_LOTE_ABATE_CURRAL in (1, 3)");
+    exec("update ZARIZ_PEC.LOTE_ABATE_CURRAL set ID_CURRAL = 3 where ID_LOTE_ABATE_CURRAL = 2");
+    exec(QStringLiteral("insert into ZARIZ_PEC.GTA values (1, %1, NULL, 'A', '111'), (2, %1, 2, NULL, '222'), "
+                        "(3, %1, 1, '', '333'), (4, %2, NULL, 'B', '9')").arg(order).arg(other));
+    exec(QStringLiteral("update ZARIZ_PEC.ORDEM_COMPRA_GADO set ID_PROPRIEDADE_RURAL = 2 where ID_ORDEM_COMPRA_GADO = %1")
+             .arg(other));
+
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Data_Base"));
+    AnteMortemQuery::open(q, {0.0, QDate(2026, 12, 15), 0});
+    int lines = 0;
+    for (q.First(); !q.Eof(); q.Next(), ++lines) {
+        const qlonglong number = q.FieldByName(QStringLiteral("NUMERO_LOTE")).AsInteger();
+        const char* columns[] = {"PECUARISTA", "PROPRIEDADE", "PROPRIEDADE_UF", "ATESTADO_SANITARIO", "CURRAL"};
+        const QString programs[] = {
+            QStringLiteral("COALESCE(COALESCE(substr(\"ZARIZ_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA_LOTE\"(L.ID_LOTE_ABATE), 1, 200), "
+                           "CASE WHEN O.ID_ENTIDADE_PROPRIETARIO IS NULL THEN A.NOME END), "
+                           "COALESCE(substr(\"ZARIZ_PEC.PKG_LOTE_ABATE.NOME_PECUARISTA\"(O.ID_ORDEM_COMPRA_GADO), 1, 200), "
+                           "CASE WHEN O.ID_ENTIDADE_PROPRIETARIO IS NULL THEN A.NOME END))"),
+            QStringLiteral("substr(\"ZARIZ_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_MUNICIPIO\"(L.ID_LOTE_ABATE), 1, 200)"),
+            QStringLiteral("substr(\"ZARIZ_PEC.PKG_LOTE_ABATE.PROPRIEDADE_RURAL_UF\"(L.ID_LOTE_ABATE), 1, 200)"),
+            QStringLiteral("substr(\"ZARIZ_PEC.PKG_REGISTRO_ABATE.GTA_LOTE_ABATE\"(O.ID_ORDEM_COMPRA_GADO, L.ID_LOTE_ABATE), 1, 500)"),
+            QStringLiteral("substr(\"ZARIZ_PEC.PKG_LOTE_ABATE.CURRAIS\"(L.ID_LOTE_ABATE), 1, 40)"),
+        };
+        for (int i = 0; i < 5; ++i) {
+            QSqlQuery expected(QSqlDatabase::database(connectionName, false));
+            ASSERT_TRUE(expected.exec(QStringLiteral("select %1, 1 from ZARIZ_PEC.LOTE_ABATE L "
+                                                     "join ZARIZ_PEC.ORDEM_COMPRA_GADO O on O.ID_ORDEM_COMPRA_GADO = L.ID_ORDEM_COMPRA_GADO "
+                                                     "left join ZARIZ_VEN.ENTIDADE A on A.ID_ENTIDADE = O.ID_ENTIDADE_ACESSOR "
+                                                     "where L.NUMERO_LOTE = %2")
+                                          .arg(programs[i])
+                                          .arg(number)))
+                << expected.lastError().text().toStdString();
+            ASSERT_TRUE(expected.next());
+            const QVariant line = q.FieldByName(QString::fromLatin1(columns[i])).Value();
+            EXPECT_EQ(line.isNull(), expected.value(0).isNull()) << columns[i] << " of lot " << number;
+            EXPECT_EQ(line.toString(), expected.value(0).toString()) << columns[i] << " of lot " << number;
+        }
+    }
+    EXPECT_EQ(lines, 4);
+}
