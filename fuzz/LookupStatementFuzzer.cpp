@@ -126,6 +126,17 @@ bool likeMatches(const QList<uint>& pattern, qsizetype p, const QList<uint>& val
     return v == value.size();
 }
 
+// The characters SQLite's LIKE and GLOB compare: it reads a noncharacter
+// (U+FFFE, U+FFFF) or a surrogate as U+FFFD, the replacement character.
+QList<uint> matchedCharacters(const QString& s)
+{
+    QList<uint> characters = s.toUcs4();
+    for (uint& c : characters)
+        if ((c & 0xFFFFF800u) == 0xD800u || (c & 0xFFFFFFFEu) == 0xFFFEu)
+            c = 0xFFFDu;
+    return characters;
+}
+
 bool expectedMatch(const QString& stored, const QString& op, const QString& typed, LetterCase letterCase)
 {
     const QString side = withCase(stored, letterCase);
@@ -138,7 +149,7 @@ bool expectedMatch(const QString& stored, const QString& op, const QString& type
     else if (op == QLatin1String("Contendo"))
         like = QLatin1Char('%') + value + QLatin1Char('%');
     if (!like.isNull())
-        return likeMatches(like.toUcs4(), 0, side.toUcs4(), 0);
+        return likeMatches(matchedCharacters(like), 0, matchedCharacters(side), 0);
     // Text against text: SQLite compares the UTF-8 bytes.
     const int order = side.toUtf8().compare(value.toUtf8());
     if (op == QLatin1String("="))
