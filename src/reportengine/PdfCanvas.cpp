@@ -4,10 +4,10 @@
 #include <QTextLayout>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <cstring>
 
 #include "PdfDocument.h"
+#include "WholePixel.h"
 
 namespace reportengine {
 
@@ -51,13 +51,9 @@ constexpr size_t kNumberRoom = 32;
 // pages hold millions of them.
 char* writeNumber(char* at, double value)
 {
-    if (std::fabs(value) < 1e15) {
-        // The nearest whole number (which one a tie picks does not matter:
-        // a tie is half a unit away and is written with its decimals).
-        const auto whole = static_cast<long long>(value < 0 ? value - 0.5 : value + 0.5);
-        if (std::fabs(value - static_cast<double>(whole)) < 1e-9 && std::llabs(whole) < 1'000'000'000'000'000LL)
-            return std::to_chars(at, at + kNumberRoom, whole).ptr;
-    }
+    const double whole = wholePixel(value);
+    if (std::fabs(value - whole) < 1e-9 && std::fabs(whole) < 1e15)
+        return std::to_chars(at, at + kNumberRoom, static_cast<long long>(whole)).ptr;
     const auto [end, error] = std::to_chars(at, at + kNumberRoom, value, std::chars_format::fixed, 5);
     if (error != std::errc()) {
         *at = '0'; // far beyond any page
@@ -71,6 +67,14 @@ char* writeNumber(char* at, double value)
     return last;
 }
 
+// Writes "x y" at `at` (2 * kNumberRoom + 1 bytes of room) and returns its end.
+char* writePair(char* at, double x, double y)
+{
+    char* end = writeNumber(at, x);
+    *end++ = ' ';
+    return writeNumber(end, y);
+}
+
 } // namespace
 
 void PdfCanvas::put(double value)
@@ -82,10 +86,7 @@ void PdfCanvas::put(double value)
 void PdfCanvas::put(QPointF point)
 {
     char buffer[2 * kNumberRoom + 1];
-    char* end = writeNumber(buffer, point.x());
-    *end++ = ' ';
-    end = writeNumber(end, point.y());
-    content_.append(buffer, static_cast<size_t>(end - buffer));
+    content_.append(buffer, static_cast<size_t>(writePair(buffer, point.x(), point.y()) - buffer));
 }
 
 void PdfCanvas::save()
@@ -209,9 +210,7 @@ void PdfCanvas::drawGlyphs(QPointF origin, const QRawFont& font, const QList<qui
         const QPointF place(origin.x() + positions[i].x(), -(origin.y() + positions[i].y()));
         // "dx dy Td <glyph> Tj": the move from the last glyph, then this one.
         char line[2 * kNumberRoom + 16];
-        char* end = writeNumber(line, place.x() - at.x());
-        *end++ = ' ';
-        end = writeNumber(end, place.y() - at.y());
+        char* end = writePair(line, place.x() - at.x(), place.y() - at.y());
         at = place;
         static constexpr char kDigits[] = "0123456789ABCDEF";
         const quint32 glyph = glyphs[i];
