@@ -3,6 +3,7 @@
 #include "Engine.h"
 #include "Exceptions.h"
 
+#include <QCoreApplication>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -505,6 +506,8 @@ void TQuery::run(bool expectRows)
         }
         currentRow_.assign(static_cast<size_t>(columns), QVariant());
         cursor_ = std::make_unique<QSqlQuery>(std::move(query));
+        statement_ = sqliteStatementOf(*cursor_);
+        lastDates_.assign(static_cast<size_t>(columns), {});
         oneWay_ = true;
         active_ = true;
         openOn_ = &db;
@@ -562,9 +565,11 @@ void TQuery::fetchRows(QSqlQuery& query)
         QVariant* row = rows_.appendRow();
         for (int c = 0; c < columns; ++c) {
             QVariant v = query.value(c);
-            if (v.typeId() == QMetaType::QString) {
+            // Null arrives as a text variant that holds nothing: it stays
+            // Null, never an empty text shared from another row.
+            if (v.typeId() == QMetaType::QString && !v.isNull()) {
                 const QString& text = textOf(v);
-                if (above && above[c].typeId() == QMetaType::QString && textOf(above[c]) == text) {
+                if (above && above[c].typeId() == QMetaType::QString && !above[c].isNull() && textOf(above[c]) == text) {
                     v = above[c];
                 } else {
                     QSet<QString>& texts = shared[static_cast<size_t>(c)];
@@ -585,34 +590,110 @@ bool TQuery::fetchOne()
 {
     if (!cursor_)
         return false;
+    // After the first row, a SQLite statement is read here directly: the
+    // same values the driver makes, without its copy of every row.
+    if (statement_ && readRows_ > 0) {
+        if (!readStatementRow())
+            return false;
+        ++readRows_;
+        return true;
+    }
     if (!cursor_->next()) {
         const QSqlError error = cursor_->lastError();
         cursor_.reset(); // the statement's end frees the connection for others
+        statement_ = nullptr;
+        if (error.isValid())
+            throw EDatabaseError(errorText(error));
+        return false;
+    }
+    const int columns = static_cast<int>(currentRow_.size());
+    for (int c = 0; c < columns; ++c)
+        acceptValue(c, cursor_->value(c));
+    ++readRows_;
+    return true;
+}
+
+bool TQuery::readStatementRow()
+{
+    const int step = sqlite3_step(statement_);
+    if (step != SQLITE_ROW) {
+        // As the driver reports it: a generic error's own code and text come
+        // with the statement's reset.
+        int code = step;
+        if (step == SQLITE_ERROR || step == SQLITE_CONSTRAINT)
+            code = sqlite3_reset(statement_);
+        const QSqlError error =
+            step == SQLITE_DONE
+                ? QSqlError()
+                : QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to fetch row"),
+                            QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(sqlite3_db_handle(statement_)))),
+                            QSqlError::ConnectionError, QString::number(code));
+        cursor_.reset(); // the statement's end frees the connection for others
+        statement_ = nullptr;
         if (error.isValid())
             throw EDatabaseError(errorText(error));
         return false;
     }
     const int columns = static_cast<int>(currentRow_.size());
     for (int c = 0; c < columns; ++c) {
-        QVariant v = cursor_->value(c);
-        TField& field = *fields_[static_cast<size_t>(c)];
-        if (typePending_[static_cast<size_t>(c)] && !v.isNull()) {
-            field.type_ = undeclaredTypeOf(v);
-            typePending_[static_cast<size_t>(c)] = false;
+        const QVariant& above = currentRow_[static_cast<size_t>(c)];
+        switch (sqlite3_column_type(statement_, c)) {
+        case SQLITE_INTEGER:
+            acceptValue(c, QVariant(static_cast<qlonglong>(sqlite3_column_int64(statement_, c))));
+            break;
+        case SQLITE_FLOAT:
+            acceptValue(c, QVariant(sqlite3_column_double(statement_, c)));
+            break;
+        case SQLITE_NULL:
+            acceptValue(c, QVariant(QMetaType::fromType<QString>()));
+            break;
+        case SQLITE_BLOB:
+            acceptValue(c, QByteArray(static_cast<const char*>(sqlite3_column_blob(statement_, c)),
+                                      sqlite3_column_bytes(statement_, c)));
+            break;
+        default: {
+            const auto* chars = static_cast<const QChar*>(sqlite3_column_text16(statement_, c));
+            const qsizetype size = sqlite3_column_bytes16(statement_, c) / static_cast<int>(sizeof(QChar));
+            // Report columns repeat the row above's text (company, notice
+            // sentence, destination): it is shared, not copied again.
+            if (above.typeId() == QMetaType::QString && !above.isNull() && textOf(above) == QStringView(chars, size))
+                acceptValue(c, above);
+            else
+                acceptValue(c, QString(chars, size));
         }
-        if (field.type_ == TFieldType::DateTime && !v.isNull() && v.typeId() != QMetaType::QDateTime) {
-            if (v.typeId() == QMetaType::QDate) {
-                v = QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
-            } else {
-                TDateTime parsedValue;
-                if (TDateTime::parseIso(v.toString(), &parsedValue))
-                    v = parsedValue.toDateTime();
-            }
         }
-        currentRow_[static_cast<size_t>(c)] = std::move(v);
     }
-    ++readRows_;
     return true;
+}
+
+void TQuery::acceptValue(int column, QVariant v)
+{
+    const auto c = static_cast<size_t>(column);
+    TField& field = *fields_[c];
+    if (typePending_[c] && !v.isNull()) {
+        field.type_ = undeclaredTypeOf(v);
+        typePending_[c] = false;
+    }
+    if (field.type_ == TFieldType::DateTime && !v.isNull() && v.typeId() != QMetaType::QDateTime) {
+        if (v.typeId() == QMetaType::QDate) {
+            v = QDateTime(v.toDate(), QTime(0, 0), Qt::UTC);
+        } else {
+            // Mostly the same date row after row: the last one is remembered.
+            auto& [lastText, lastValue] = lastDates_[c];
+            const QString text = v.toString();
+            if (lastText.isNull() || text != lastText) {
+                TDateTime parsedValue;
+                if (!TDateTime::parseIso(text, &parsedValue)) {
+                    currentRow_[c] = std::move(v);
+                    return;
+                }
+                lastText = text;
+                lastValue = parsedValue.toDateTime();
+            }
+            v = lastValue;
+        }
+    }
+    currentRow_[c] = std::move(v);
 }
 
 void TQuery::refuseOneWay(const char* operation) const
@@ -684,6 +765,8 @@ void TQuery::Close()
     openOn_ = nullptr;
     active_ = false;
     cursor_.reset();
+    statement_ = nullptr;
+    lastDates_.clear();
     oneWay_ = false;
     currentRow_.clear();
     typePending_.clear();

@@ -16,6 +16,7 @@
 
 class QSqlQuery;
 class TDatabase;
+struct sqlite3_stmt;
 class TQuery;
 
 enum class TFieldType { Unknown, String, Integer, Float, DateTime };
@@ -141,6 +142,8 @@ private:
     void run(bool expectRows);
     void fetchRows(QSqlQuery& query);
     bool fetchOne();
+    bool readStatementRow();
+    void acceptValue(int column, QVariant value);
     void refuseOneWay(const char* operation) const;
     std::vector<TFieldType> declaredTypes(const QSqlQuery& query) const;
     void typeFields(const std::vector<TFieldType>& declared);
@@ -157,6 +160,11 @@ private:
     bool uniDirectional_ = false;
     bool oneWay_ = false;
     std::unique_ptr<QSqlQuery> cursor_;
+    // SQLite: the cursor's statement, stepped and read here after the first
+    // row (which the driver reads when it runs the statement); the last date
+    // text of each column and the date-time it made.
+    sqlite3_stmt* statement_ = nullptr;
+    std::vector<std::pair<QString, QVariant>> lastDates_;
     std::vector<QVariant> currentRow_;
     std::vector<bool> typePending_;
     int readRows_ = 0;

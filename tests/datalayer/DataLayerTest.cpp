@@ -282,6 +282,69 @@ TEST_F(DataLayerTest, WalksOneWayReadingRowByRowAndRefusesToGoBack)
     EXPECT_TRUE(q.Fields(0).IsNull());
 }
 
+TEST_F(DataLayerTest, OneWayReadingGivesTheValuesAndErrorsOfAWholeRead)
+{
+    if (onServer())
+        GTEST_SKIP() << "statements written for SQLite";
+    database->SetHandle(handle);
+    // Texts that repeat, turn empty, Null and back; numbers, bytes, and dates
+    // that repeat, change and stop being dates.
+    const QString rows = QStringLiteral(
+        "select * from (values ('A', 1, 1.5, x'00ff', '2026-12-15'), ('A', 2, 2.5, x'00ff', '2026-12-15'), "
+        "('', 3, null, null, '2026-12-16'), (null, null, 0.0, x'', 'not a date'), ('', 5, -1e300, x'01', '2026-12-16'), "
+        "('Ação', 6, 7.0, null, null), ('Ação', 7, 7.0, x'01', '2026-12-16'), ('A', 8, 8.25, x'01', '2026-12-16'))");
+    const auto read = [&](const QString& sql, bool oneWay) {
+        TQuery q;
+        q.SetDatabaseName(QStringLiteral("Data_Base"));
+        q.SetUniDirectional(oneWay);
+        q.SetSQL(sql);
+        q.DeclareFieldType(QStringLiteral("column5"), TFieldType::DateTime);
+        std::vector<std::vector<QVariant>> values;
+        q.Open();
+        for (q.First(); !q.Eof(); q.Next()) {
+            values.emplace_back();
+            for (int c = 0; c < q.FieldCount(); ++c)
+                values.back().push_back(q.Fields(c).Value());
+        }
+        return values;
+    };
+    const auto whole = read(rows, false);
+    const auto oneWay = read(rows, true);
+    ASSERT_EQ(whole.size(), 8u);
+    ASSERT_EQ(oneWay.size(), whole.size());
+    for (size_t r = 0; r < whole.size(); ++r)
+        for (size_t c = 0; c < whole[r].size(); ++c) {
+            const QVariant& a = whole[r][c];
+            const QVariant& b = oneWay[r][c];
+            EXPECT_EQ(a.typeId(), b.typeId()) << r << ',' << c;
+            EXPECT_EQ(a.isNull(), b.isNull()) << r << ',' << c;
+            EXPECT_EQ(a, b) << r << ',' << c;
+        }
+    EXPECT_EQ(oneWay[3][0].isNull(), true);
+    EXPECT_EQ(oneWay[2][0], QVariant(QString())); // empty, not Null
+    EXPECT_FALSE(oneWay[2][0].isNull());
+    EXPECT_EQ(oneWay[6][4].typeId(), QMetaType::QDateTime);
+    EXPECT_EQ(oneWay[3][4], QVariant(QStringLiteral("not a date")));
+
+    // An error past the first rows: the same message either way.
+    const QString failing = QStringLiteral(
+        "with recursive N(I) as (select 1 union all select I + 1 from N where I < 50) "
+        "select I, case when I = 40 then abs(-9223372036854775807 - 1) end as BOOM from N");
+    QString messages[2];
+    for (const bool oneWayRead : {false, true}) {
+        try {
+            read(failing, oneWayRead);
+            ADD_FAILURE() << "no error, one way: " << oneWayRead;
+        } catch (const EDatabaseError& error) {
+            messages[oneWayRead] = error.message();
+        }
+    }
+    EXPECT_TRUE(messages[0].contains(QStringLiteral("overflow"))) << messages[0].toStdString();
+    EXPECT_EQ(messages[1], messages[0]);
+    // The connection is free again after the error.
+    EXPECT_EQ(read(QStringLiteral("select 42"), true).at(0).at(0), QVariant(qlonglong(42)));
+}
+
 TEST_F(DataLayerTest, ConnectsByItselfThroughTheDriverAndRunsTheConnectEvent)
 {
     hostdb::HostDatabase::registerDriver();
