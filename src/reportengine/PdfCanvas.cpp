@@ -206,20 +206,29 @@ void PdfCanvas::drawGlyphs(QPointF origin, const QRawFont& font, const QList<qui
     put(font.pixelSize());
     content_ += " Tf 1 0 0 -1 0 0 Tm\n";
     QPointF at(0, 0); // text space: x right, y up
+    // The glyphs go to the stream a bufferful at a time: the pages hold
+    // millions of them, and one append each would cost more than writing them.
+    constexpr size_t kGlyphRoom = 2 * kNumberRoom + 16;
+    char buffer[64 * kGlyphRoom];
+    char* end = buffer;
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        if (end + kGlyphRoom > buffer + sizeof buffer) {
+            content_.append(buffer, static_cast<size_t>(end - buffer));
+            end = buffer;
+        }
         const QPointF place(origin.x() + positions[i].x(), -(origin.y() + positions[i].y()));
         // "dx dy Td <glyph> Tj": the move from the last glyph, then this one.
-        char line[2 * kNumberRoom + 16];
-        char* end = writePair(line, place.x() - at.x(), place.y() - at.y());
+        end = writePair(end, place.x() - at.x(), place.y() - at.y());
         at = place;
         static constexpr char kDigits[] = "0123456789ABCDEF";
         const quint32 glyph = glyphs[i];
         const char text[] = {' ', 'T', 'd', ' ', '<', kDigits[(glyph >> 12) & 15], kDigits[(glyph >> 8) & 15],
                              kDigits[(glyph >> 4) & 15], kDigits[glyph & 15], '>', ' ', 'T', 'j', '\n'};
+        static_assert(sizeof text <= kGlyphRoom - (2 * kNumberRoom + 1));
         std::memcpy(end, text, sizeof text);
         end += sizeof text;
-        content_.append(line, static_cast<size_t>(end - line));
     }
+    content_.append(buffer, static_cast<size_t>(end - buffer));
     content_ += "ET\n";
     if (underline) {
         // A rule under the glyphs, from the first one's start to the last one's end.
