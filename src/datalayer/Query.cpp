@@ -591,8 +591,10 @@ bool TQuery::fetchOne()
     if (!cursor_)
         return false;
     // After the first row, a SQLite statement is read here directly: the
-    // same values the driver makes, without its copy of every row.
-    if (statement_ && readRows_ > 0) {
+    // same values the driver makes, without its copy of every row. Only
+    // while the driver still holds it: a connection closed underneath ends
+    // its statements, and the driver then reports that itself.
+    if (statement_ && readRows_ > 0 && sqliteStatementOf(*cursor_) == statement_) {
         if (!readStatementRow())
             return false;
         ++readRows_;

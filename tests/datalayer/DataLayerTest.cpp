@@ -5,6 +5,7 @@
 #include "HostDbFixture.h"
 #include "datalayer/Database.h"
 #include "datalayer/DateTime.h"
+#include "datalayer/Engine.h"
 #include "datalayer/Exceptions.h"
 #include "datalayer/Query.h"
 
@@ -343,6 +344,35 @@ TEST_F(DataLayerTest, OneWayReadingGivesTheValuesAndErrorsOfAWholeRead)
     EXPECT_EQ(messages[1], messages[0]);
     // The connection is free again after the error.
     EXPECT_EQ(read(QStringLiteral("select 42"), true).at(0).at(0), QVariant(qlonglong(42)));
+
+    // A connection closed under a statement half read ends it: the next row
+    // is an error, not a read of a statement that is gone.
+    const QString closedName = connectionName + QStringLiteral("-closed");
+    {
+        QSqlDatabase memory = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), closedName);
+        memory.setDatabaseName(QStringLiteral(":memory:"));
+        ASSERT_TRUE(memory.open());
+    }
+    hDBIDb closedHandle = DbEngine::instance().registerConnection(closedName, SqlDialect::SQLite);
+    {
+        TDatabase closing;
+        closing.SetDatabaseName(QStringLiteral("Closing_Base"));
+        closing.SetHandle(closedHandle);
+        TQuery q;
+        q.SetDatabaseName(QStringLiteral("Closing_Base"));
+        q.SetUniDirectional(true);
+        q.SetSQL(QStringLiteral("with recursive N(I) as (select 1 union all select I + 1 from N where I < 100) select I from N"));
+        q.Open();
+        q.Next();
+        q.Next();
+        EXPECT_EQ(q.Fields(0).AsInteger(), 3);
+        QSqlDatabase::database(closedName, false).close();
+        EXPECT_THROW(q.Next(), EDatabaseError);
+        q.Close();
+        closing.SetHandle(nullptr);
+    }
+    DbEngine::instance().unregisterConnection(closedHandle);
+    QSqlDatabase::removeDatabase(closedName);
 }
 
 TEST_F(DataLayerTest, ConnectsByItselfThroughTheDriverAndRunsTheConnectEvent)
