@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "HostDbFixture.h"
+#include "MemoryDatabase.h"
 #include "datalayer/Database.h"
 #include "datalayer/DateTime.h"
 #include "datalayer/Engine.h"
@@ -347,32 +348,17 @@ TEST_F(DataLayerTest, OneWayReadingGivesTheValuesAndErrorsOfAWholeRead)
 
     // A connection closed under a statement half read ends it: the next row
     // is an error, not a read of a statement that is gone.
-    const QString closedName = connectionName + QStringLiteral("-closed");
-    {
-        QSqlDatabase memory = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), closedName);
-        memory.setDatabaseName(QStringLiteral(":memory:"));
-        ASSERT_TRUE(memory.open());
-    }
-    hDBIDb closedHandle = DbEngine::instance().registerConnection(closedName, SqlDialect::SQLite);
-    {
-        TDatabase closing;
-        closing.SetDatabaseName(QStringLiteral("Closing_Base"));
-        closing.SetHandle(closedHandle);
-        TQuery q;
-        q.SetDatabaseName(QStringLiteral("Closing_Base"));
-        q.SetUniDirectional(true);
-        q.SetSQL(QStringLiteral("with recursive N(I) as (select 1 union all select I + 1 from N where I < 100) select I from N"));
-        q.Open();
-        q.Next();
-        q.Next();
-        EXPECT_EQ(q.Fields(0).AsInteger(), 3);
-        QSqlDatabase::database(closedName, false).close();
-        EXPECT_THROW(q.Next(), EDatabaseError);
-        q.Close();
-        closing.SetHandle(nullptr);
-    }
-    DbEngine::instance().unregisterConnection(closedHandle);
-    QSqlDatabase::removeDatabase(closedName);
+    const MemoryDatabase closing(QStringLiteral("Closing_Base"));
+    TQuery q;
+    q.SetDatabaseName(QStringLiteral("Closing_Base"));
+    q.SetUniDirectional(true);
+    q.SetSQL(QStringLiteral("with recursive N(I) as (select 1 union all select I + 1 from N where I < 100) select I from N"));
+    q.Open();
+    q.Next();
+    q.Next();
+    EXPECT_EQ(q.Fields(0).AsInteger(), 3);
+    closing.connection().close();
+    EXPECT_THROW(q.Next(), EDatabaseError);
 }
 
 TEST_F(DataLayerTest, ConnectsByItselfThroughTheDriverAndRunsTheConnectEvent)

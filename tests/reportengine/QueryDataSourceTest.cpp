@@ -6,6 +6,7 @@
 #include "Database.h"
 #include "Engine.h"
 #include "LayoutReader.h"
+#include "MemoryDatabase.h"
 #include "PdfReadBack.h"
 #include "Query.h"
 #include "QueryDataSource.h"
@@ -15,33 +16,6 @@
 using namespace reportengine;
 
 namespace {
-
-// An in-memory SQLite database under an alias, for the length of a test.
-class MemoryDatabase {
-public:
-    explicit MemoryDatabase(const QString& alias) : connectionName_(alias + QStringLiteral("_connection"))
-    {
-        {
-            QSqlDatabase sqlite = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-            sqlite.setDatabaseName(QStringLiteral(":memory:"));
-            sqlite.open();
-        }
-        handle_ = DbEngine::instance().registerConnection(connectionName_, SqlDialect::SQLite);
-        database_.SetDatabaseName(alias);
-        database_.SetHandle(handle_);
-    }
-    ~MemoryDatabase()
-    {
-        database_.SetHandle(nullptr);
-        DbEngine::instance().unregisterConnection(handle_);
-        QSqlDatabase::removeDatabase(connectionName_);
-    }
-
-private:
-    QString connectionName_;
-    hDBIDb handle_;
-    TDatabase database_;
-};
 
 // Passes a source on, keeping count of how far ahead rows were read, what
 // was let go, and whether every row was asked for at once.
