@@ -538,6 +538,13 @@ const QString& textOf(const QVariant& v)
     return *static_cast<const QString*>(v.constData());
 }
 
+// Whether a variant holds a text (not Null, which arrives as a text variant
+// holding nothing) equal to this one: then its copy can be shared.
+bool holdsText(const QVariant& v, QStringView text)
+{
+    return v.typeId() == QMetaType::QString && !v.isNull() && textOf(v) == text;
+}
+
 // The type a column nobody declared gets from one value's storage class:
 // a number stays a number, anything else is a text.
 TFieldType undeclaredTypeOf(const QVariant& v)
@@ -569,7 +576,7 @@ void TQuery::fetchRows(QSqlQuery& query)
             // Null, never an empty text shared from another row.
             if (v.typeId() == QMetaType::QString && !v.isNull()) {
                 const QString& text = textOf(v);
-                if (above && above[c].typeId() == QMetaType::QString && !above[c].isNull() && textOf(above[c]) == text) {
+                if (above && holdsText(above[c], text)) {
                     v = above[c];
                 } else {
                     QSet<QString>& texts = shared[static_cast<size_t>(c)];
@@ -600,14 +607,8 @@ bool TQuery::fetchOne()
         ++readRows_;
         return true;
     }
-    if (!cursor_->next()) {
-        const QSqlError error = cursor_->lastError();
-        cursor_.reset(); // the statement's end frees the connection for others
-        statement_ = nullptr;
-        if (error.isValid())
-            throw EDatabaseError(errorText(error));
-        return false;
-    }
+    if (!cursor_->next())
+        return endOfRows(cursor_->lastError());
     const int columns = static_cast<int>(currentRow_.size());
     for (int c = 0; c < columns; ++c)
         acceptValue(c, cursor_->value(c));
@@ -615,26 +616,29 @@ bool TQuery::fetchOne()
     return true;
 }
 
+bool TQuery::endOfRows(const QSqlError& error)
+{
+    cursor_.reset(); // the statement's end frees the connection for others
+    statement_ = nullptr;
+    if (error.isValid())
+        throw EDatabaseError(errorText(error));
+    return false;
+}
+
 bool TQuery::readStatementRow()
 {
     const int step = sqlite3_step(statement_);
+    if (step == SQLITE_DONE)
+        return endOfRows(QSqlError());
     if (step != SQLITE_ROW) {
         // As the driver reports it: a generic error's own code and text come
         // with the statement's reset.
         int code = step;
         if (step == SQLITE_ERROR || step == SQLITE_CONSTRAINT)
             code = sqlite3_reset(statement_);
-        const QSqlError error =
-            step == SQLITE_DONE
-                ? QSqlError()
-                : QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to fetch row"),
-                            QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(sqlite3_db_handle(statement_)))),
-                            QSqlError::ConnectionError, QString::number(code));
-        cursor_.reset(); // the statement's end frees the connection for others
-        statement_ = nullptr;
-        if (error.isValid())
-            throw EDatabaseError(errorText(error));
-        return false;
+        return endOfRows(QSqlError(QCoreApplication::translate("QSQLiteResult", "Unable to fetch row"),
+                                   QString(reinterpret_cast<const QChar*>(sqlite3_errmsg16(sqlite3_db_handle(statement_)))),
+                                   QSqlError::ConnectionError, QString::number(code)));
     }
     const int columns = static_cast<int>(currentRow_.size());
     for (int c = 0; c < columns; ++c) {
@@ -658,7 +662,7 @@ bool TQuery::readStatementRow()
             const qsizetype size = sqlite3_column_bytes16(statement_, c) / static_cast<int>(sizeof(QChar));
             // Report columns repeat the row above's text (company, notice
             // sentence, destination): it is shared, not copied again.
-            if (above.typeId() == QMetaType::QString && !above.isNull() && textOf(above) == QStringView(chars, size))
+            if (holdsText(above, QStringView(chars, size)))
                 acceptValue(c, above);
             else
                 acceptValue(c, QString(chars, size));

@@ -14,6 +14,7 @@
 #include "DateTime.h"
 #include "ResultRows.h"
 
+class QSqlError;
 class QSqlQuery;
 class TDatabase;
 struct sqlite3_stmt;
@@ -143,6 +144,7 @@ private:
     void fetchRows(QSqlQuery& query);
     bool fetchOne();
     bool readStatementRow();
+    bool endOfRows(const QSqlError& error);
     void acceptValue(int column, QVariant value);
     void refuseOneWay(const char* operation) const;
     std::vector<TFieldType> declaredTypes(const QSqlQuery& query) const;
